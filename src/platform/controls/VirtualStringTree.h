@@ -1,0 +1,192 @@
+#pragma once
+
+#include "platform/Look.h"
+#include "platform/Scopes.h"
+
+#include <QTableView>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <vector>
+
+inline constexpr int NoColumn = -1;
+
+/// One row of a grid. It lives until the grid is cleared, so do not keep it across a wait on the host.
+class TVirtualNode
+{
+public:
+    /// The row's place in the order shown.
+    int Index() const { return m_index; }
+    bool Checked() const { return m_checked; }
+
+    /// The row's data if they are a `T`, else null.
+    template <class T>
+    const T* As() const
+    {
+        return std::any_cast<T>(&Data);
+    }
+
+    std::any Data;
+    bool HasCheckBox = false;
+
+private:
+    friend class TVirtualStringTree;
+    int m_index = 0;
+    bool m_checked = false;
+};
+
+struct TVirtualTreeColumn {
+    QString Text;
+    int Width = 50;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+    bool Visible = true;
+};
+
+struct THitInfo {
+    TVirtualNode* HitNode = nullptr;
+    int HitColumn = NoColumn;
+    bool OnCheckBox = false;
+};
+
+struct TTextStyle {
+    QFont Font;
+    QColor Color;
+};
+
+/// The grid. It holds no texts: it makes a row when it first needs it and asks its events for the rest.
+/// Positions and rectangles are those of the viewport. Give every event a handler made by `Bind`.
+class TVirtualStringTree : public QTableView
+{
+public:
+    explicit TVirtualStringTree(QWidget* parent = nullptr);
+    ~TVirtualStringTree() override;
+
+    std::function<void(TVirtualNode&)> OnInitNode;
+    std::function<void(const TVirtualNode&, int column, QString& text)> OnGetText;
+    /// `result` starts at 0; below 0 puts `first` first.
+    std::function<void(const TVirtualNode& first, const TVirtualNode& second, int column, int& result)> OnCompareNodes;
+    std::function<void(QPainter&, const TVirtualNode&, int column, const QRect& cell)> OnBeforeCellPaint;
+    std::function<void(const TVirtualNode&, int column, TTextStyle&)> OnPaintText;
+    std::function<void(QPainter&, const TVirtualNode&, int column, const QRect& cell)> OnAfterCellPaint;
+    /// Paints a header cell's background; the grid adds the caption and the sort glyph.
+    std::function<void(QPainter&, const QRect& cell)> OnAdvancedHeaderDraw;
+    /// The left button only.
+    std::function<void(int column)> OnHeaderClick;
+    /// The selection has changed.
+    std::function<void()> OnChange;
+    std::function<void(TVirtualNode&)> OnChecked;
+    /// The left button went down and up on one cell, which has the focus now. A mouse move always comes first.
+    std::function<void()> OnClick;
+    /// A double click on a row, which has the focus now.
+    std::function<void()> OnDblClick;
+    std::function<void(QPoint)> OnMouseMove;
+    std::function<void()> OnMouseUp;
+    std::function<void(int key, Qt::KeyboardModifiers)> OnKeyDown;
+    std::function<void()> OnResize;
+
+    // Columns. Their widths and visibility are QTableView's from then on.
+    void SetColumns(std::vector<TVirtualTreeColumn> columns);
+    int ColumnCount() const { return int(m_columns.size()); }
+    const TVirtualTreeColumn& Column(int column) const { return m_columns.at(column); }
+
+    // Rows
+    /// Replaces all rows by that many new ones.
+    void SetRootNodeCount(int count);
+    int RootNodeCount() const { return int(m_nodes.size()); }
+    void Clear() { SetRootNodeCount(0); }
+    TVirtualNode& Node(int index);
+    QString Text(int index, int column);
+    TVirtualNode* FocusedNode();
+    int FocusedColumn() const { return currentIndex().column(); }
+
+    // Check marks. Only the user's own toggling raises `OnChecked`.
+    void SetChecked(TVirtualNode& node, bool checked);
+    void SetAllChecked(bool checked);
+    /// A row may start out checked, so the first call makes every row; later calls cost nothing.
+    int CheckedCount();
+
+    // Selection
+    bool Selected(const TVirtualNode& node) const;
+    void SetSelected(const TVirtualNode& node, bool selected);
+    int SelectedCount() const;
+    TVirtualNode* FirstSelected();
+
+    // Sorting is stable, also under a comparison that is not a strict order.
+    void Sort(int column, Qt::SortOrder order);
+    /// What a header click asks for: ascending by a new column, reversed by the same one, with the sort glyph.
+    void ToggleSort(int column);
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortDirection() const { return m_sortDirection; }
+
+    THitInfo GetHitTestInfoAt(QPoint position);
+    QRect GetDisplayRect(const TVirtualNode& node, int column) const;
+
+    // Look
+    void SetNodeHeight(int height);
+    void SetHeaderHeight(int height);
+    void SetHeaderColor(const QColor& color);
+    void SetGridLineColor(const QColor& color);
+    /// An invalid colour hides the selection.
+    void SetSelectionColor(const QColor& color);
+
+    /// Whether typing jumps to a row that begins so.
+    bool IncrementalSearch = false;
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    class Model;
+    class Delegate;
+    class Header;
+
+    void InstallPainters();
+    void PaintCell(QPainter& painter, int index, int column, const QRect& cell, bool selected);
+    void PaintHeaderCell(QPainter& painter, int column, const QRect& cell) const;
+    static QRect CheckBoxArea(const QRect& cell);
+    void InitAllNodes();
+    void ToggleCheck(TVirtualNode& node);
+    bool PressCheckBox(const QMouseEvent& event);
+
+    Model* m_model;
+    std::vector<TVirtualTreeColumn> m_columns;
+    std::vector<std::unique_ptr<TVirtualNode>> m_nodes; // null until first needed
+    int m_initialisedCount = 0;
+    int m_checkedCount = 0;
+    int m_sortColumn = NoColumn;
+    Qt::SortOrder m_sortDirection = Qt::AscendingOrder;
+    Guard m_reordering;
+    QPersistentModelIndex m_pressedCell;
+    bool m_pressedCheckBox = false;
+    QColor m_headerColor = clBtnFace;
+    QColor m_gridLineColor = clGridLine;
+    QColor m_selectionColor = clLightHighlight;
+};
+
+/// Keeps a widget from repainting while its contents are rebuilt.
+class UpdateLock
+{
+public:
+    explicit UpdateLock(QWidget* widget) : m_widget(widget->updatesEnabled() ? widget : nullptr)
+    {
+        if (m_widget)
+            m_widget->setUpdatesEnabled(false);
+    }
+    ~UpdateLock()
+    {
+        if (m_widget)
+            m_widget->setUpdatesEnabled(true);
+    }
+    Q_DISABLE_COPY_MOVE(UpdateLock)
+
+private:
+    QWidget* m_widget;
+};

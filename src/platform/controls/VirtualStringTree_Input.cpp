@@ -1,0 +1,97 @@
+#include "platform/controls/VirtualStringTree.h"
+
+#include <QMouseEvent>
+
+void TVirtualStringTree::ToggleCheck(TVirtualNode& node)
+{
+    SetChecked(node, !node.Checked());
+    if (OnChecked)
+        OnChecked(node);
+}
+
+// A press on a check box toggles it and leaves the selection alone.
+bool TVirtualStringTree::PressCheckBox(const QMouseEvent& event)
+{
+    const THitInfo hit = GetHitTestInfoAt(event.pos());
+    m_pressedCheckBox = hit.OnCheckBox && event.button() == Qt::LeftButton;
+    if (m_pressedCheckBox) {
+        selectionModel()->setCurrentIndex(indexAt(event.pos()), QItemSelectionModel::NoUpdate);
+        ToggleCheck(*hit.HitNode);
+    }
+    return m_pressedCheckBox;
+}
+
+void TVirtualStringTree::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedCell = event->button() == Qt::LeftButton ? indexAt(event->pos()) : QModelIndex();
+    if (!PressCheckBox(*event))
+        QTableView::mousePressEvent(event);
+}
+
+void TVirtualStringTree::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressedCheckBox)
+        QTableView::mouseMoveEvent(event);
+    if (OnMouseMove)
+        OnMouseMove(event->pos());
+}
+
+void TVirtualStringTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool clicked =
+        event->button() == Qt::LeftButton && m_pressedCell.isValid() && m_pressedCell == indexAt(event->pos());
+    m_pressedCell = QModelIndex();
+    if (!std::exchange(m_pressedCheckBox, false))
+        QTableView::mouseReleaseEvent(event);
+    if (OnMouseUp)
+        OnMouseUp();
+
+    if (!clicked)
+        return;
+    // The rows may have changed or scrolled under a pointer that has not moved since.
+    if (OnMouseMove)
+        OnMouseMove(event->pos());
+    if (OnClick)
+        OnClick();
+}
+
+void TVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_pressedCell = QModelIndex();
+    if (PressCheckBox(*event))
+        return;
+    QTableView::mouseDoubleClickEvent(event);
+    if (OnDblClick && event->button() == Qt::LeftButton && indexAt(event->pos()).isValid())
+        OnDblClick();
+}
+
+void TVirtualStringTree::keyPressEvent(QKeyEvent* event)
+{
+    if (OnKeyDown)
+        OnKeyDown(event->key(), event->modifiers());
+    TVirtualNode* focused = FocusedNode();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && focused && focused->HasCheckBox)
+        ToggleCheck(*focused);
+    else
+        QTableView::keyPressEvent(event);
+}
+
+void TVirtualStringTree::keyboardSearch(const QString& search)
+{
+    if (IncrementalSearch)
+        QTableView::keyboardSearch(search);
+}
+
+void TVirtualStringTree::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (OnResize)
+        OnResize();
+}
+
+void TVirtualStringTree::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (OnChange && !m_reordering.IsLocked())
+        OnChange();
+}
