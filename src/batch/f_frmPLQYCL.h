@@ -72,7 +72,7 @@ private:
     void SkipEmptySteps();
 
     std::unique_ptr<Ui::frmPLQYCL> ui;
-    QTimer tmrDelayLoad;
+    QTimer tmrDelayLoad{this};
 
     /// In the order of the steps. The pointers below lead into it.
     std::vector<TStep> Steps;

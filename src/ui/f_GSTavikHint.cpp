@@ -234,7 +234,6 @@ QColor Tfrm_GSTavikHint::BackColor() const
 
 TCustomHint::TCustomHint() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_hideTimer.setSingleShot(true);
     m_hideTimer.callOnTimeout(this, &QWidget::hide);
@@ -293,13 +292,15 @@ void TCustomHint::DrawBalloon(QSize size)
         FDrawHint.SetBackColor(FSettings.BackColor());
         FDrawHint.DrawText(canvas, 15, FPointerSide == TPointerSide::Top ? 24 : 15);
     }
-    // A desktop that cannot blend windows would show the transparent parts black.
+    // A mask rather than a translucent window, which not every desktop can show.
     setMask(FBitmap.scaled(size).mask());
 }
 
 void TCustomHint::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawPixmap(0, 0, FBitmap);
+    QPainter painter(this);
+    painter.fillRect(rect(), clWhite);
+    painter.drawPixmap(0, 0, FBitmap);
 }
 
 void TCustomHint::hideEvent(QHideEvent*)

@@ -177,7 +177,9 @@ QList<LPARAM> TestHost::Received(unsigned msg)
 
 TForm* TestHost::Open(const refhost::ScreenEntry& screen, const QString& params)
 {
-    const auto entryPoint = &screen == &refhost::DeclareScreen ? ShowDeclareAndFeedback : ShowCorrectDeclare;
+    const auto entryPoint = &screen == &refhost::DeclareScreen   ? ShowDeclareAndFeedback
+                            : &screen == &refhost::CorrectScreen ? ShowCorrectDeclare
+                                                                 : ShowTaxBatchProcess;
     const GbkText text(params);
     const char* characters = text.Bytes().constData();
     funcCode = screen.id;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "batch/f_framevstBase.h"
+#include "tests/batch/WatchedBatchService.h"
+
+#include <QLabel>
+
+/// The batch screen on the test host, worked as a user does. A test must take the failures that it expects.
+class BatchFixture : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(host.exceptions, QStringList());
+        EXPECT_EQ(host.log, QStringList());
+        EXPECT_EQ(host.openProgressWindows, 0);
+        EXPECT_FALSE(host.waitWindowOpen);
+    }
+
+    void Open()
+    {
+        screen = host.Open(refhost::BatchScreen);
+        ASSERT_TRUE(screen);
+        host.Settle();
+    }
+
+    /// The step whose frame is in sight.
+    TQYStep Step() const
+    {
+        for (const TQYStep step : {QYSTEP_BB, QYSTEP_SB, QYSTEP_FK, QYSTEP_BGSC}) {
+            if (Frame(step)->isVisible())
+                return step;
+        }
+        return QYSTEP_NONE;
+    }
+    QWidget* Frame(TQYStep step) const
+    {
+        static const QStringList names{"", "SCBB", "SB", "FK", "BGSC"};
+        return Child(screen, "frame_vst" + names[step]);
+    }
+    TVirtualStringTree* Grid() const { return Child<TVirtualStringTree>(Frame(Step()), "vstQYDataBase"); }
+    QString Label(const char* name) const { return Child<QLabel>(screen, name)->text(); }
+    QString Badges() const
+    {
+        return QStringList{Label("lblBB"), Label("lblSB"), Label("lblFK"), Label("lblBGSC")}.join(' ');
+    }
+
+    /// The agents in the order shown; a sample agent's code ends with its id.
+    static QList<int> Agents(TVirtualStringTree* grid)
+    {
+        QList<int> ids;
+        for (const QString& code : ColumnTexts(grid, CodeColumn))
+            ids += code.right(6).toInt();
+        return ids;
+    }
+    int RowOf(int agentId) const { return int(Agents(Grid()).indexOf(agentId)); }
+
+    void Press(const char* name) const { Click(Child(screen, name)); }
+    void Tick(std::initializer_list<int> agentIds) const
+    {
+        for (const int agentId : agentIds)
+            ClickCell(Grid(), RowOf(agentId), CheckColumn);
+    }
+    void TickAll() const { Click(Child(Grid(), "chkAll")); }
+    void Run() const { Press("btnSure"); }
+
+    TestHost host;
+    Ref<WatchedBatchService> service = WatchedBatchService::Install(host);
+    TForm* screen = nullptr;
+};

@@ -1,0 +1,301 @@
+#include "refhost/services/Managers.h"
+#include "tests/batch/BatchFixture.h"
+#include "ui/f_GSTavikHint.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+using namespace refhost;
+
+namespace {
+
+class BatchScreenTest : public BatchFixture
+{
+protected:
+    static QStringList BalloonLines()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* balloon = dynamic_cast<TCustomHint*>(window); balloon && balloon->isVisible())
+                return balloon->Lines();
+        }
+        return {};
+    }
+
+    bool HasRedText(int row) const
+    {
+        const QImage cell = Grid()->viewport()->grab(CellRect(Grid(), row, NameColumn)).toImage();
+        for (int x = 0; x < cell.width(); ++x) {
+            if (const QColor pixel = cell.pixelColor(x, cell.height() / 2); pixel.red() > pixel.green() + 150)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(BatchScreenTest, OpensOnTheFirstStepThatHasWork)
+{
+    const struct {
+        int emptySteps;
+        TQYStep step;
+        const char* badges;
+        const char* button;
+    } cases[] = {
+        {0, QYSTEP_BB, "3 4 1 1", "批量生成报表"},
+        {1, QYSTEP_SB, "0 4 1 1", "批量申报"},
+        {2, QYSTEP_FK, "0 0 1 1", "批量反馈"},
+        {4, QYSTEP_BGSC, "0 0 0 0", ""},
+    };
+    for (const auto& each : cases) {
+        service->afterCheck = [&](int, TQYMode mode, bool& belongs) { belongs = belongs && mode >= each.emptySteps; };
+        Open();
+        EXPECT_EQ(Step(), each.step);
+        EXPECT_EQ(Badges(), each.badges);
+        EXPECT_EQ(Child(screen, "btnSure")->isVisible() ? Label("lblSure") : "", each.button);
+        EXPECT_EQ(Child(screen, "btnPLExport")->isVisible(), each.step == QYSTEP_BGSC);
+        EXPECT_EQ(Child<QLabel>(Frame(Step()), "lblSDYF")->text(), "2026年11月");
+        host.Close(screen);
+    }
+    EXPECT_EQ(host.waitTexts, QStringList(4, "正在加载数据"));
+    EXPECT_EQ(host.usageEvents, QStringList(4, "PLCL"));
+    EXPECT_EQ(host.copyData, QStringList(4, "1302 batch"));
+    EXPECT_EQ(host.Received(WM_HOST_DATACHANGED), QList<LPARAM>(4, DATACHANGED_BATCH));
+}
+
+TEST_F(BatchScreenTest, StaysShutWhenTheHostRefusesOrLacksAService)
+{
+    struct ClosedMenu : MenuManager {
+        bool CanOpenMenu(const QString& params) override { return params != "locked"; }
+    };
+    host.services->Set<IMenuManager>(Make<ClosedMenu>());
+    EXPECT_FALSE(host.Open(BatchScreen, "locked"));
+    EXPECT_EQ(host.log, QStringList());
+
+    host.services->Set<IPLCLDQYYWK>(nullptr);
+    EXPECT_FALSE(host.Open(BatchScreen));
+    EXPECT_EQ(std::exchange(host.log, {}), QStringList{"[ShowTaxBatchProcess]创建批量处理业务接口失败！"});
+    host.services->Set<IRDCJManager>(nullptr);
+    EXPECT_FALSE(host.Open(BatchScreen));
+    EXPECT_TRUE(std::exchange(host.log, {}).last().startsWith("[ShowTaxBatchProcess]"));
+    EXPECT_TRUE(Application->Forms().isEmpty());
+}
+
+TEST_F(BatchScreenTest, SortsAmountsAsNumbersAndProcessesTheTickedRowsInTheOrderShown)
+{
+    Open();
+    Press("imgSB");
+    Run();
+    EXPECT_EQ(host.messages, QStringList{"请选中一家企业进行操作"});
+    EXPECT_EQ(host.progressTexts, QStringList());
+
+    Tick({LargeAgent, RefusedAgent});
+    ClickHeader(Grid(), 3);
+    EXPECT_EQ(ColumnTexts(Grid(), 3), (QStringList{"41398.00", "49530.00", "60195.00", "1017834.00"}));
+    ClickHeader(Grid(), NameColumn);
+    ClickHeader(Grid(), NameColumn); // 云杉, 远帆, 青松, 长河
+    EXPECT_EQ(Agents(Grid()), (QList<int>{ApprovedAgent, RefusedAgent, ToBeRefusedAgent, LargeAgent}));
+    Tick({ApprovedAgent});
+    EXPECT_EQ(Label("lblTotal"), "3/4");
+
+    QStringList badges;
+    service->beforeProcess = [&](int) { badges += Label("lblFK"); };
+    Run();
+    EXPECT_EQ(service->processed, (QList<int>{ApprovedAgent, RefusedAgent, LargeAgent}));
+    EXPECT_EQ(host.progressPositions, (QList<int>{33, 66, 100}));
+    EXPECT_EQ(host.progressTexts.last(), "正在处理第3家企业，共3家企业");
+    EXPECT_EQ(badges, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(host.Stored(ToBeRefusedAgent).state, SBSTATE_NOT_SENT);
+    EXPECT_EQ(Step(), QYSTEP_FK);
+    EXPECT_EQ(Badges(), "3 1 4 1");
+}
+
+TEST_F(BatchScreenTest, StaysAfterAFailedGenerationWithItsEnterpriseTickedAndFirst)
+{
+    host.books.AddTaxpayer(PlainAgent, {.name = "无证"});
+    Open();
+    EXPECT_EQ(ColumnTexts(Grid(), 3), QStringList(3, "2026年10月"));
+    Tick({PlainAgent});
+    Run();
+    EXPECT_TRUE(host.results.at(0).text.startsWith("生成报表结果汇总信息，成功0家，失败1家"));
+    EXPECT_TRUE(host.results.at(0).text.contains("示例长河餐饮有限公司[正常工资薪金]数据处理如下：\r\n以下人员"));
+    EXPECT_EQ(Step(), QYSTEP_BB);
+    EXPECT_EQ(Agents(Grid()), (QList<int>{PlainAgent, DepartmentAgent, NoTaxAgent}));
+    EXPECT_TRUE(Grid()->Node(0).Checked());
+    EXPECT_EQ(Label("lblTotal"), "1/3");
+}
+
+TEST_F(BatchScreenTest, SkipsEmptyStepsAndComesRoundToDeclaring)
+{
+    service->afterCheck = [](int, TQYMode mode, bool& belongs) { belongs = belongs && mode == QYMODE_SB; };
+    Open();
+    Tick({LargeAgent});
+    Run();
+    EXPECT_EQ(Step(), QYSTEP_SB);
+    EXPECT_EQ(Badges(), "0 3 0 0");
+}
+
+TEST_F(BatchScreenTest, CheckAllFollowsTheRowsAndTakesTheKeyboard)
+{
+    Open();
+    auto* all = Child<QCheckBox>(Grid(), "chkAll");
+    Tick({DepartmentAgent, NoTaxAgent, PlainAgent});
+    EXPECT_TRUE(all->isChecked());
+    Tick({NoTaxAgent});
+    EXPECT_FALSE(all->isChecked());
+    EXPECT_EQ(Label("lblTotal"), "2/3");
+    for (const char* total : {"3/3", "0/3"}) {
+        QTest::keyClick(all, Qt::Key_Space);
+        EXPECT_EQ(Label("lblTotal"), total);
+    }
+}
+
+TEST_F(BatchScreenTest, NothingThatTheProgressWindowLetsThroughDisturbsARun)
+{
+    Open();
+    Press("imgSB");
+    Tick({LargeAgent, ApprovedAgent});
+    int waits = 0;
+    host.whileWaiting = [&] {
+        ++waits;
+        Run();
+        Press("imgSB");
+        Press("imgBB");
+        ClickHeader(Grid(), CodeColumn);
+        TickAll();
+    };
+    Run();
+    EXPECT_EQ(service->processed, (QList<int>{LargeAgent, ApprovedAgent}));
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(host.messages, QStringList(3, "请不要频繁切换状态"));
+    EXPECT_EQ(Step(), QYSTEP_FK);
+}
+
+TEST_F(BatchScreenTest, ClosingStopsARunBeforeTheNextEnterprise)
+{
+    Open();
+    Press("imgSB");
+    TickAll();
+    host.whileWaiting = [&] {
+        if (service->processed.size() == 2)
+            SendWindowMessage(screen->Handle(), WM_HOST_CLOSEFORM);
+    };
+    Run();
+    host.Settle();
+    EXPECT_EQ(service->processed, (QList<int>{LargeAgent, ToBeRefusedAgent}));
+    EXPECT_EQ(host.copyData, QStringList{"1302 batch"});
+}
+
+TEST_F(BatchScreenTest, ClosingStopsTheFirstLoad)
+{
+    int tested = 0;
+    service->afterCheck = [&](int, TQYMode, bool&) {
+        if (++tested == 2)
+            screen->Close();
+    };
+    Open();
+    EXPECT_EQ(tested, 2);
+    EXPECT_TRUE(Application->Forms().isEmpty());
+}
+
+TEST_F(BatchScreenTest, AFailureInARunLeavesOnlyTheUnsentInTheGrid)
+{
+    Open();
+    Press("imgSB");
+    TickAll();
+    service->beforeProcess = [](int agentId) {
+        if (agentId == RefusedAgent)
+            throw Exception("断网");
+    };
+    Run();
+    EXPECT_EQ(std::exchange(host.exceptions, {}), QStringList{"断网"});
+    EXPECT_EQ(Agents(Grid()), (QList<int>{RefusedAgent, ApprovedAgent}));
+    EXPECT_EQ(Label("lblTotal"), "0/2");
+    Press("imgFK");
+    EXPECT_EQ(Step(), QYSTEP_FK);
+}
+
+TEST_F(BatchScreenTest, AFailedLoadLocksNothing)
+{
+    service->afterCheck = [](int agentId, TQYMode mode, bool&) {
+        if (mode == QYMODE_SB && agentId == RefusedAgent)
+            throw Exception("读取失败");
+    };
+    Open();
+    EXPECT_EQ(std::exchange(host.exceptions, {}), QStringList{"读取失败"});
+    EXPECT_FALSE(host.waitWindowOpen);
+    Run();
+    EXPECT_EQ(host.messages, QStringList{"请选中一家企业进行操作"});
+
+    Press("imgSB");
+    EXPECT_EQ(std::exchange(host.log, {}), QStringList{"[TfrmPLQYCLBase.QYStateExchange]"});
+    EXPECT_EQ(Label("lblTotal"), "0/0");
+    Press("imgFK");
+    EXPECT_EQ(Agents(Grid()), QList<int>{AwaitingAgent});
+}
+
+TEST_F(BatchScreenTest, AFeedbackRowWithoutADeclarationHasNoStateAndFails)
+{
+    service->afterCheck = [](int agentId, TQYMode mode, bool& belongs) {
+        belongs = belongs || (mode == QYMODE_FK && agentId == PlainAgent);
+    };
+    Open();
+    Press("imgFK");
+    EXPECT_EQ(ColumnTexts(Grid(), 6), (QStringList{"未反馈", ""}));
+    TickAll();
+    Run();
+    EXPECT_TRUE(host.results.at(0).text.startsWith("获取反馈结果汇总信息，申报成功1家，申报失败1家"));
+}
+
+TEST_F(BatchScreenTest, ARefusedEnterpriseIsRedAndTellsWhy)
+{
+    Open();
+    Press("imgSB");
+    EXPECT_TRUE(HasRedText(RowOf(RefusedAgent)));
+    EXPECT_FALSE(HasRedText(RowOf(LargeAgent)));
+
+    for (int again = 0; again < 2; ++again) {
+        ClickCell(Grid(), RowOf(RefusedAgent), NameColumn);
+        EXPECT_EQ(BalloonLines().join(""), host.Stored(RefusedAgent).feedbackMessage);
+    }
+    ClickCell(Grid(), RowOf(RefusedAgent), CodeColumn);
+    EXPECT_EQ(BalloonLines(), QStringList());
+    ClickCell(Grid(), RowOf(LargeAgent), NameColumn);
+    EXPECT_EQ(BalloonLines(), QStringList());
+
+    ClickCell(Grid(), RowOf(RefusedAgent), NameColumn);
+    host.Close(screen);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
+}
+
+TEST_F(BatchScreenTest, SharesTheGridsWidthAmongTheColumns)
+{
+    const struct {
+        const char* button;
+        int gridWidth;
+        QList<int> widths;
+    } cases[] = {
+        {"imgBB", 791, {28, 200, 183, 120, 120, 120, 120}},
+        {"imgSB", 906, {28, 200, 298, 120, 120, 120}},
+        {"imgFK", 906, {28, 200, 198, 120, 120, 120, 100}},
+        {"imgBGSCBtn", 1000, {28, 252, 247, 151, 151, 151}},
+    };
+    Open();
+    for (const auto& [button, gridWidth, expected] : cases) {
+        Press(button);
+        Grid()->setFixedWidth(gridWidth);
+        QList<int> widths;
+        for (int column = 0; column < Grid()->ColumnCount(); ++column)
+            widths += Grid()->columnWidth(column);
+        EXPECT_EQ(widths, expected) << button;
+    }
+}
+
+TEST_F(BatchScreenTest, ItsWindowButtonsAskTheHost)
+{
+    Open();
+    for (const char* button : {"btnMax", "btnForm", "btnMax", "btnClose"})
+        Press(button);
+    host.Settle();
+    EXPECT_EQ(host.copyData, (QStringList{"1329 max", "1329 reset", "1329 max", "1329 reset", "1302 batch"}));
+}
+
+} // namespace
