@@ -4,11 +4,9 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
-#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -132,14 +130,6 @@ ReportPrinter::Outcome ReportPrinter::Print(const PrintJob& job)
 
 void ReportPrinter::WritePdf(const PrintJob& job) const
 {
-    QBuffer content;
-    content.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&content);
-    writer.setTitle(job.Name);
-    writer.setPageLayout(job.Page);
-    if (!PaintReport(job.Report, writer))
-        throw Exception("无法生成PDF文件。");
-
     // Like a sheet of paper, a new file replaces no earlier one.
     const QDir folder(m_pdfFolder);
     const QString name = FileNamePart(job.Name, MaxFileNameBytes - 20);
@@ -149,7 +139,7 @@ void ReportPrinter::WritePdf(const PrintJob& job) const
 
     folder.mkpath(".");
     try {
-        WriteWholeFile(path, content.data());
+        WriteWholeFile(path, ToPdf(job.Report, job.Page));
     } catch (const Exception&) {
         throw Exception(Format("无法写入文件%s：%s", QDir::toNativeSeparators(path), CurrentExceptionMessage()));
     }

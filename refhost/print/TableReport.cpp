@@ -1,10 +1,13 @@
 #include "refhost/print/TableReport.h"
 
+#include "platform/Exception.h"
 #include "platform/Look.h"
 #include "platform/Text.h"
 
-#include <QPagedPaintDevice>
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
 
 #include <algorithm>
 
@@ -27,6 +30,8 @@ QFont ReportFont(double size, bool bold = false)
     QFont font = SongFont(std::max(int(size), 1));
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Shaping swaps the digits next to a letter for variants, which a PDF file cannot map back to text.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -176,6 +181,36 @@ void Pages::PaintLines(const std::vector<TableReport::Line>& lines)
     }
 }
 
+// A font may draw a character and the radical of the same shape with one glyph. Qt then writes into the file that the
+// glyph means the radical, and a search for a name with 金 or 马 finds nothing.
+void MapRadicalsToCharacters(QByteArray& pdf)
+{
+    static const QHash<QByteArray, QByteArray> characterOfRadical = [] {
+        const QRawFont font = QRawFont::fromFont(ReportFont(Point), QFontDatabase::SimplifiedChinese);
+        const auto glyph = [&](char16_t code) { return font.glyphIndexesForString(QChar(code)).value(0); };
+        const auto hex = [](char16_t code) { return QByteArray::number(code, 16).toUpper(); };
+        QHash<quint32, char16_t> characterOfGlyph;
+        for (char16_t character = 0x4E00; character <= 0x9FFF; ++character)
+            characterOfGlyph.insert(glyph(character), character);
+        characterOfGlyph.remove(0);
+
+        QHash<QByteArray, QByteArray> codes;
+        for (char16_t radical = 0x2E80; radical <= 0x2FDF; ++radical) {
+            if (const char16_t character = characterOfGlyph.value(glyph(radical)))
+                codes.insert(hex(radical), hex(character));
+        }
+        return codes;
+    }();
+
+    // The maps are plain text with codes like <2FA6>, so no offset in the file changes.
+    for (qsizetype at = 0; (at = pdf.indexOf("beginbfrange", at)) >= 0;) {
+        for (const qsizetype end = pdf.indexOf("endbfrange", ++at); at < end; ++at) {
+            if (const QByteArray code = pdf.mid(at, 4); pdf[at - 1] == '<' && characterOfRadical.contains(code))
+                pdf.replace(at, 4, characterOfRadical[code]);
+        }
+    }
+}
+
 } // namespace
 
 bool PaintReport(const TableReport& report, QPagedPaintDevice& device)
@@ -194,6 +229,20 @@ bool PaintReport(const TableReport& report, QPagedPaintDevice& device)
         pages.Paint(page);
     }
     return painter.end();
+}
+
+QByteArray ToPdf(const TableReport& report, const QPageLayout& page)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(report.Title);
+    writer.setPageLayout(page);
+    if (!PaintReport(report, writer))
+        throw Exception("无法生成PDF文件。");
+    MapRadicalsToCharacters(pdf);
+    return pdf;
 }
 
 } // namespace refhost

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class QPageLayout;
 class QPagedPaintDevice;
 
 namespace refhost {
@@ -34,5 +35,8 @@ struct TableReport {
 
 /// Paints all pages. False when the device did not take them.
 bool PaintReport(const TableReport& report, QPagedPaintDevice& device);
+
+/// The content of a PDF file with those pages.
+QByteArray ToPdf(const TableReport& report, const QPageLayout& page);
 
 } // namespace refhost
