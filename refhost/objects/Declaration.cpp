@@ -57,10 +57,42 @@ Ref<IDeclareInfo> DeclarationList::AddNew(const QString& reportCode, int type, i
     return Make<Declaration>(DeclarationRecord{.key = {.reportCode = reportCode}, .type = type});
 }
 
+void DeclarationList::Clear()
+{
+    m_items.clear();
+    ForgetIndex();
+}
+
+void DeclarationList::Remove(const Ref<IDeclareInfo>& declaration)
+{
+    std::erase(m_items, declaration);
+    ForgetIndex();
+}
+
+void DeclarationList::ForgetIndex()
+{
+    m_indexOfAgent.clear();
+    m_indexed = 0;
+}
+
 int DeclarationList::IndexOfKjywr(int kjywrId)
 {
-    const auto found = std::ranges::find(m_items, kjywrId, [](const auto& item) { return RecordOf(item).key.agentId; });
-    return found == m_items.end() ? -1 : int(found - m_items.begin());
+    for (; m_indexed < GetCount(); ++m_indexed) {
+        if (const int agentId = RecordOf(m_items[m_indexed]).key.agentId; !m_indexOfAgent.contains(agentId))
+            m_indexOfAgent.insert(agentId, m_indexed);
+    }
+    return m_indexOfAgent.value(kjywrId, -1);
+}
+
+void DeclarationList::Replace(int agentId, const std::optional<DeclarationRecord>& record)
+{
+    const int index = IndexOfKjywr(agentId);
+    if (index >= 0 && record)
+        m_items[index] = Make<Declaration>(*record);
+    else if (index >= 0)
+        Remove(GetItem(index));
+    else if (record)
+        Add(Make<Declaration>(*record));
 }
 
 } // namespace refhost

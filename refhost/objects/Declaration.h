@@ -3,6 +3,10 @@
 #include "refhost/objects/Objects.h"
 #include "refhost/objects/Records.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace refhost {
 
 class SubItem : public BusinessObject<ISBCBItem>
@@ -91,15 +95,23 @@ public:
 
     int GetCount() override { return int(m_items.size()); }
     Ref<IDeclareInfo> GetItem(int index) override { return m_items.at(index); }
-    void Clear() override { m_items.clear(); }
+    void Clear() override;
     Ref<IDeclareInfo> Find(const QString& month, const QString& reportCode) override;
     Ref<IDeclareInfo> AddNew(const QString& reportCode, int type, int, int, int, int) override;
     void Add(const Ref<IDeclareInfo>& declaration) override { m_items.push_back(declaration); }
-    void Remove(const Ref<IDeclareInfo>& declaration) override { std::erase(m_items, declaration); }
+    void Remove(const Ref<IDeclareInfo>& declaration) override;
     int IndexOfKjywr(int kjywrId) override;
 
+    /// In a list of one month: puts the record in place of the agent's declaration; none takes that out.
+    void Replace(int agentId, const std::optional<DeclarationRecord>& record);
+
 private:
+    void ForgetIndex();
+
     std::vector<Ref<IDeclareInfo>> m_items;
+    /// Where each agent first stands among the first `m_indexed` items; the rest are added when it is asked.
+    QHash<int, int> m_indexOfAgent;
+    int m_indexed = 0;
 };
 
 } // namespace refhost

@@ -119,6 +119,7 @@ struct DeclarationRecord {
     {
         return state == SBSTATE_NO_FEEDBACK || state == SBSTATE_DECLARED_UNPAID || invalidating;
     }
+    bool AwaitsNetworkFeedback() const { return state == SBSTATE_NO_FEEDBACK && sendMode != SENDMODE_MEDIA; }
     bool CanRevokeMedia() const { return state == SBSTATE_NO_FEEDBACK && sendMode == SENDMODE_MEDIA; }
     bool CanCorrect() const { return IsAccepted() && !invalidating && type != SBTYPE_SUPPLEMENT; }
     bool CanRevokeCorrection() const { return IsUnsent() && type == SBTYPE_CORRECTION; }

@@ -47,7 +47,17 @@ QString DeclarationContext::GetSDYFListText(const QString& format, bool newestFi
 
 Ref<IDeclareInfos> DeclarationContext::GetSBListOfSDYF(const QString& month, int)
 {
-    return Make<DeclarationList>(m_books.DeclarationsOfMonth(month));
+    // Taken out meanwhile, so that a failure leaves no list that is only half up to date.
+    Ref<DeclarationList> list = std::exchange(m_monthList, nullptr);
+    const QSet<int> changed = m_books.TakeChangedAgents();
+    if (list && month == m_listedMonth) {
+        for (const int agentId : changed)
+            list->Replace(agentId, m_books.Find({agentId, month}));
+    } else {
+        list = Make<DeclarationList>(m_books.DeclarationsOfMonth(month));
+    }
+    m_listedMonth = month;
+    return m_monthList = list;
 }
 
 int ReportGenerator::GenerateData(const Ref<IDeclareInfo>& declaration, Ref<IItems>& nsrList, Ref<IItems>& errorList,

@@ -21,14 +21,16 @@ public:
     Ref<IDeclareInfos> GetBuildList() override;
     Ref<IDeclareInfos> NewSBList() override { return Make<DeclarationList>(); }
     QString GetSDYFListText(const QString& format, bool newestFirst) override;
-    /// Every list is read when it is asked for.
-    void Refresh() override {}
+    void Refresh() override { m_monthList = nullptr; }
+    /// The same list every time, in which only the declarations written meanwhile are read again.
     Ref<IDeclareInfos> GetSBListOfSDYF(const QString& month, int kjywrId) override;
 
 private:
     Books::Records CurrentDeclarations() { return m_books.DeclarationsOfAgent(m_books.CurrentAgentId()); }
 
     Books& m_books;
+    QString m_listedMonth;
+    Ref<DeclarationList> m_monthList;
 };
 
 class ReportGenerator : public ReportingService<TInterfacedObject<IGenerateReportData>>

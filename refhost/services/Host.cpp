@@ -1,5 +1,6 @@
 #include "refhost/services/Host.h"
 
+#include "refhost/services/BatchService.h"
 #include "refhost/services/CommonServices.h"
 #include "refhost/services/DeclarationServices.h"
 #include "refhost/services/Dictionaries.h"
@@ -99,6 +100,7 @@ void Host::AddServices()
     services->Set<IMediaService>(Make<MediaService>(*this));
     services->Set<IAmendDeclare>(Make<AmendService>(books));
     services->Set<ITavikManager>(Make<WithholdingManager>(*this));
+    services->Set<IPLCLDQYYWK>(Make<BatchService>(*this));
 
     for (const char* reportCode : {REPORT_SB0603, REPORT_SB0611, REPORT_SB0636})
         services->Set<ITaxItemManager>(Make<TaxItemManager>(*this, reportCode), reportCode);

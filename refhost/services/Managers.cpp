@@ -4,15 +4,7 @@ namespace refhost {
 
 int TaxpayerManager::CheckNsr()
 {
-    return Attempt([this] {
-        QStringList names;
-        for (const TaxpayerRecord& taxpayer : m_books.Taxpayers(m_books.CurrentAgentId())) {
-            if (taxpayer.documentNumber.isEmpty())
-                names += taxpayer.name;
-        }
-        if (!names.isEmpty())
-            throw Exception("以下人员没有证照号码，不能申报：" + names.join("、"));
-    });
+    return Attempt([this] { m_books.CheckTaxpayers(m_books.CurrentAgentId()); });
 }
 
 GbkText MenuManager::GetMenuID(const GbkText& menuCode)

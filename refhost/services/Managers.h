@@ -4,6 +4,7 @@
 #include "host/interfaces/f_MenuMgrIntf.h"
 #include "host/interfaces/f_RDCJMgrIntf.h"
 #include "host/interfaces/f_ReportFillModeIntf.h"
+#include "host/interfaces/f_SBInfoIntf.h"
 #include "host/interfaces/f_TaxMgrIntf.h"
 #include "host/interfaces/f_TaxNsrIntf.h"
 #include "refhost/objects/Agent.h"
@@ -71,8 +72,7 @@ public:
     QString GetSDYF() override { return m_host.books.WorkingMonth(); }
     bool IsOnlySB0603() override { return m_host.settings.onlySB0603; }
     void SwitchKjywr(int kjywrId, int) override { m_host.SwitchAgent(kjywrId); }
-    /// Nothing is kept that could be out of date.
-    void Refresh() override {}
+    void Refresh() override { m_host.services->Get<ISBInfo>()->Refresh(); }
 
 private:
     Host& m_host;

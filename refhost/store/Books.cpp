@@ -154,11 +154,13 @@ void Books::SaveIn(const QString& table, const DeclarationRecord& record)
 void Books::Save(const DeclarationRecord& declaration)
 {
     SaveIn("declarations", declaration);
+    m_changedAgents += declaration.key.agentId;
 }
 
 void Books::DeleteFrom(const QString& table, const DeclarationKey& key)
 {
     database.Run("DELETE FROM " + table + " WHERE " + ByKey, ValuesOf(key));
+    m_changedAgents += key.agentId;
 }
 
 Books::Records Books::DeclarationsOfAgent(int agentId)
@@ -276,6 +278,57 @@ void Books::Generate(const DeclarationKey& key)
         declaration->needsBuild = false;
         Save(*declaration);
     });
+}
+
+void Books::EnterAndGenerate(const DeclarationKey& key, const std::vector<IncomeRow>& rows)
+{
+    database.Transaction([&] {
+        CheckTaxpayers(key.agentId);
+        EnterIncome(key, rows);
+        Generate(key);
+    });
+}
+
+std::optional<WageTotals> Books::WagesToCopy(const DeclarationKey& key)
+{
+    static const QString latest = "SELECT sdyf, count(DISTINCT nsrid), sum(CAST(round(sre * 10000) AS INTEGER)), "
+                                  "sum(sjynse) FROM kjsdsbgb WHERE kjywrid = ? AND sdyf <= ? AND report = ? "
+                                  "AND sdxm = ? GROUP BY sdyf ORDER BY sdyf DESC LIMIT 1";
+    std::optional<WageTotals> wages;
+    database.Each(latest, ValuesOf(key) << WagesItem, [&](const QSqlQuery& row) {
+        Fields fields(row);
+        wages = {fields.Text(), fields.Int(), fields.Scaled(), fields.Scaled()};
+    });
+    if (!wages || wages->month == key.month)
+        return std::nullopt;
+    const std::optional<DeclarationRecord> existing = Find(key);
+    return !existing || existing->CanChangeData() ? wages : std::nullopt;
+}
+
+QString Books::CopyWages(const DeclarationKey& key)
+{
+    QString source;
+    database.Transaction([&] {
+        const std::optional<WageTotals> wages = WagesToCopy(key);
+        if (!wages)
+            throw Exception("本月已有工资薪金数据或已经申报，或者没有可复制的历史数据。");
+        source = wages->month;
+        std::vector<IncomeRow> rows = Rows({key.agentId, source, key.reportCode});
+        std::erase_if(rows, [](const IncomeRow& row) { return row.incomeItem != WagesItem; });
+        EnterAndGenerate(key, rows);
+    });
+    return source;
+}
+
+void Books::CheckTaxpayers(int agentId)
+{
+    QStringList names;
+    for (const TaxpayerRecord& taxpayer : Taxpayers(agentId)) {
+        if (taxpayer.documentNumber.isEmpty())
+            names += taxpayer.name;
+    }
+    if (!names.isEmpty())
+        throw Exception("以下人员没有证照号码，不能申报：" + names.join("、"));
 }
 
 } // namespace refhost

@@ -5,6 +5,7 @@
 #include "refhost/store/TaxOffice.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <optional>
 
@@ -18,6 +19,14 @@ struct IncomeProblems {
     bool Any() const { return !withoutIncome.empty() || !wrongRows.empty(); }
 };
 
+/// The totals of an agent's wages in one month.
+struct WageTotals {
+    QString month;
+    int people = 0;
+    Money income;
+    Money payable;
+};
+
 /// The agents' books and what can be done with them. Each operation is one transaction. It goes by what the store
 /// holds now, not by what the caller has read, and throws a message for the user when it refuses.
 /// In merge mode an operation on "SB0603" also covers the month's "SB0611" and "SB0636".
@@ -26,6 +35,7 @@ class Books
 public:
     using Keys = std::vector<DeclarationKey>;
     using Records = std::vector<DeclarationRecord>;
+    using Rule = bool (DeclarationRecord::*)() const;
 
     Books(Database& store, const Settings& settings, const QDir& dataFolder);
 
@@ -48,7 +58,11 @@ public:
     Records DeclarationsOfAgent(int agentId);
     /// The withholding report of each agent that has one.
     Records DeclarationsOfMonth(const QString& month);
+    /// The agents of whom a declaration may have changed since the last call; for the one who keeps a list of them.
+    QSet<int> TakeChangedAgents() { return std::exchange(m_changedAgents, {}); }
     std::optional<DeclarationRecord> Find(const DeclarationKey& key);
+    /// What an operation on the declaration would cover. Throws, naming the action, unless it obeys the rule.
+    Records Covered(const DeclarationKey& key, Rule rule, const QString& action);
     std::vector<IncomeRow> Rows(int agentId, const QString& reportCode, const QString& from, const QString& to);
     std::vector<IncomeRow> Rows(const DeclarationKey& key)
     {
@@ -67,6 +81,14 @@ public:
     IncomeProblems CheckIncome(const DeclarationKey& key);
     /// Totals the rows, after which the declaration can be sent.
     void Generate(const DeclarationKey& key);
+    /// Enters the rows and generates, or does neither.
+    void EnterAndGenerate(const DeclarationKey& key, const std::vector<IncomeRow>& rows);
+    /// The latest earlier wages; none when the month has wages of its own, or its data can no longer be changed.
+    std::optional<WageTotals> WagesToCopy(const DeclarationKey& key);
+    /// Enters those wages and generates. Gives the month they came from.
+    QString CopyWages(const DeclarationKey& key);
+    /// The personnel check: throws unless everybody has a document number.
+    void CheckTaxpayers(int agentId);
     /// Writes the record as it is, under no rule.
     void Save(const DeclarationRecord& declaration);
 
@@ -93,15 +115,12 @@ public:
     void RevokeData(const DeclarationKey& key);
 
 private:
-    using Rule = bool (DeclarationRecord::*)() const;
-
     QVariant State(const QString& name);
     void SetState(const QString& name, const QVariant& value);
     Records Select(const QString& table, const QString& condition, const QVariantList& values);
     std::optional<DeclarationRecord> FindIn(const QString& table, const DeclarationKey& key);
     void SaveIn(const QString& table, const DeclarationRecord& declaration);
     void DeleteFrom(const QString& table, const DeclarationKey& key);
-    Records Covered(const DeclarationKey& key, Rule rule, const QString& action);
     Records Change(const Keys& keys, Rule rule, const QString& action,
                    const std::function<void(DeclarationRecord&)>& change);
     Records Send(const Keys& keys, int sendMode);
@@ -110,6 +129,7 @@ private:
 
     const Settings& m_settings;
     QDir m_dataFolder;
+    QSet<int> m_changedAgents;
 };
 
 } // namespace refhost

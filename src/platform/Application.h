@@ -15,6 +15,9 @@ public:
     HWND Handle = 0;
     /// Reports a failure that no routine caught. It may be called while painting, so it must not wait.
     std::function<void(const QString& message)> OnException;
+    /// The milliseconds before a balloon hint appears, and for which it stays.
+    int HintPause = 500;
+    int HintHidePause = 2500;
 
     /// Gives the exception being handled to `OnException`. Only for use inside a catch block.
     void HandleException() noexcept;

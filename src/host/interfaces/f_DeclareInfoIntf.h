@@ -22,6 +22,8 @@ inline constexpr int SBSTATE_NO_PAYMENT = 8;
 
 inline constexpr int FKRESULT_SUCCESS = 3;
 inline constexpr int FKRESULT_FAILED = 4;
+/// The tax office was asked, but has not decided yet.
+inline constexpr int FKRESULT_PENDING = 5;
 
 inline constexpr int SENDMODE_MEDIA = 1;
 inline constexpr int INVALIDSTATE_REVOKING = 2;

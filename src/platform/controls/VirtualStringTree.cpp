@@ -252,6 +252,12 @@ void TVirtualStringTree::ToggleSort(int column)
     Sort(m_sortColumn, m_sortDirection);
 }
 
+void TVirtualStringTree::ForgetSort()
+{
+    m_sortColumn = NoColumn;
+    horizontalHeader()->viewport()->update();
+}
+
 THitInfo TVirtualStringTree::GetHitTestInfoAt(QPoint position)
 {
     const QModelIndex cell = indexAt(position);

@@ -116,6 +116,8 @@ public:
     void Sort(int column, Qt::SortOrder order);
     /// What a header click asks for: ascending by a new column, reversed by the same one, with the sort glyph.
     void ToggleSort(int column);
+    /// Takes the sort glyph away, for rows that were loaded anew.
+    void ForgetSort();
     int SortColumn() const { return m_sortColumn; }
     Qt::SortOrder SortDirection() const { return m_sortDirection; }
 
