@@ -61,6 +61,8 @@ TfrmPLQYCLBase::TfrmPLQYCLBase() : ui(std::make_unique<Ui::frmPLQYCL>())
     ui->imgFK->OnClick = Bind(this, [this] { StepClick(QYSTEP_FK); });
     ui->imgBGSCBtn->OnClick = Bind(this, [this] { StepClick(QYSTEP_BGSC); });
     ui->btnSure->OnClick = BindOperation(this, &TfrmPLQYCLBase::btnSureClick);
+    ui->btnPLExport->OnClick = BindOperation(this, &TfrmPLQYCLBase::btnPLExportClick);
+    ui->btnPLPrint->OnClick = BindOperation(this, &TfrmPLQYCLBase::btnPLPrintClick);
 
     tmrDelayLoad.setInterval(100ms);
     tmrDelayLoad.callOnTimeout(this, BindOperation(this, &TfrmPLQYCLBase::tmrDelayLoadTimer));

@@ -5,6 +5,9 @@
 
 #include <QTimer>
 
+class IMemDataSet;
+class ITaxItems;
+class QDir;
 class Tframe_vstSB;
 class Tframe_vstSCBB;
 struct TImportRow;
@@ -70,6 +73,24 @@ private:
     void ReloadStep();
     void AdvanceAfterRun();
     void SkipEmptySteps();
+
+    // Report output. Those that give an int give 0, or -1 with the reason in `ErrorInfo`.
+    void btnPLExportClick();
+    void ExportRows(const std::vector<TEnterpriseSBInfo>& rows, const QDir& chosenFolder);
+    bool ExportRow(const TEnterpriseSBInfo& row, const QString& path, bool overwrite);
+    int SaveToExcel(const Ref<IKjywrInfo>& agent, const Ref<IDeclareInfo>& declaration, const QString& fileName);
+    void btnPLPrintClick();
+    /// The first enterprise of a run gets the preview and the printer settings.
+    int DoPrint(const Ref<IKjywrInfo>& agent, const Ref<IDeclareInfo>& declaration, bool first);
+    int CreatePrintMemDataset(Ref<IMemDataSet>& table, const Ref<ITaxItems>& list);
+    static QString GetZZLXText(const QString& value);
+    /// Copies of the ticked rows. When there is none, the user has been told.
+    std::vector<TEnterpriseSBInfo> RowsToOutput();
+    int DoLoadDetailData(Ref<ITaxItems>& list, const Ref<IDeclareInfo>& declaration, const Ref<IKjywrInfo>& agent,
+                         const Ref<IInterface>& extra);
+    /// `Traced`, starting with an empty `ErrorInfo`, which gets an exception's message unless it has another by then.
+    int Collecting(const char* name, const std::function<int()>& body);
+    int Fail(const QString& message);
 
     std::unique_ptr<Ui::frmPLQYCL> ui;
     QTimer tmrDelayLoad{this};
