@@ -1,0 +1,285 @@
+#include "tests/batch/output/OutputScreen.h"
+
+#include "batch/output/ReportFileNames.h"
+#include "refhost/objects/TaxItem.h"
+#include "refhost/services/BatchService.h"
+#include "refhost/services/ExcelService.h"
+#include "refhost/services/TaxItemManager.h"
+#include "refhost/store/Files.h"
+#include "tests/support/Documents.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace refhost;
+
+namespace {
+
+using ReportExport = OutputScreen;
+
+// Texts in quotes, so that a number that was written as a text shows.
+QString Cells(const QVariantList& row)
+{
+    QStringList cells;
+    for (const QVariant& cell : row)
+        cells += cell.typeId() == QMetaType::Double ? FloatToStr(cell.toDouble()) : '\'' + cell.toString() + '\'';
+    return cells.join(' ');
+}
+
+QString Done(int count)
+{
+    return Format("导出完成,共导出%d份", count);
+}
+
+TEST_F(ReportExport, PutsHeaderDetailsTotalsAndDateInTheirPlaces)
+{
+    const int counts[] = {0, 1, 300};
+    for (const int count : counts)
+        AddEnterprise(Format("𠮷祥%d", count), count, count == 1);
+    host.books.EnterFiscalPayrollTax(2, WorkingMonth, Yuan(100.5));
+    OpenAndTickAll();
+
+    for (const bool fiscal : {false, true}) {
+        host.settings.areaCode = fiscal ? "4501" : "1145";
+        Export();
+        for (int id = 1; const int count : counts) {
+            SCOPED_TRACE(Format("%d rows in area %s", count, host.settings.areaCode).toStdString());
+            const QList<QVariantList> sheet = ReadWithXlrd(ExportPath(Format("𠮷祥%d", count)));
+            ASSERT_EQ(sheet.size(), count + (fiscal ? 16 : 14));
+            EXPECT_EQ(Cells({sheet[1][3], sheet[2][3], sheet[3][3], sheet[2][24], sheet[6][26]}),
+                      Format("'2026年11月01日 至 2026年11月30日' '𠮷祥%d' '0%d' '%s' '27'", count, id++,
+                             count == 1 ? "□一般行业 ■特定行业月份申报" : "■一般行业 □特定行业月份申报"));
+            EXPECT_EQ(Cells({sheet[count + 7][0], sheet[count + 7][6]}),
+                      "'合计' " + FloatToStr(count * (count + 1) * 500 + count * 0.25));
+            EXPECT_EQ(sheet.last()[0].toString(), "填表日期：2026年 12月 10日");
+            if (count == 1) {
+                EXPECT_EQ(Cells({sheet[9][0], sheet[10][0]}),
+                          fiscal ? "'财政统发当月已缴税额：100.50' '实际应缴税额：1079.75'"
+                                 : "'' '本表所填内容真实、完整。'");
+            }
+        }
+    }
+
+    const QList<QVariantList> sheet = ReadWithXlrd(ExportPath("𠮷祥300"));
+    EXPECT_EQ(Cells(sheet[7]), "'1' '金马1' '居民身份证' '001X' '正常工资薪金' '2026-11-01 至 2026-11-30' "
+                               "1000.25 1010.25 1020.25 1030.25 1040.25 1050.25 1060.25 1070.25 1080.25 1090.25 "
+                               "1100.25 1110.25 1120.25 0.03 1140.25 1150.25 1160.25 -10 1170.25 1180.25 '注1'");
+    EXPECT_EQ(Cells(sheet[8].first(4)), "'2' 'John\r\n约翰' '外国护照' 'P2'");
+    EXPECT_EQ(Cells(sheet[306].first(2)), "'300' '金马300'");
+    EXPECT_EQ(Cells(sheet[307].sliced(6)),
+              "45150075 45153075 45156075 45159075 45162075 45165075 45168075 45171075 45174075 45177075 "
+              "'—' 45183075 45186075 '—' '—' 45195075 45198075 -3000 45201075 45204075 '—'");
+    EXPECT_EQ(host.messages, QStringList(2, Done(3)));
+    EXPECT_EQ(host.books.CurrentAgentId(), 3);
+}
+
+TEST_F(ReportExport, AsksBeforeItWritesAndBeforeItReplaces)
+{
+    AddEnterprise("A", 1);
+    AddEnterprise("B", 1);
+    OpenAndTickAll();
+    host.answers = {false};
+    Export();
+    EXPECT_EQ(host.usageEvents, QStringList());
+    Export({});
+    EXPECT_EQ(host.usageEvents, QStringList{"PLDC"});
+    EXPECT_FALSE(ExportFolder().exists());
+    EXPECT_EQ(host.questions, QStringList(2, "确定要导出这2家企业吗？"));
+
+    WriteWholeFile(ExportPath("A"), "older");
+    host.answers = {true, false};
+    Export();
+    EXPECT_EQ(host.questions.value(3), "当前路径下存在已选企业本月扣缴报告，是否覆盖？");
+    EXPECT_EQ(ReadWholeFile(ExportPath("A"), 5), "older");
+
+    QFile inUse(ExportPath("B"));
+    ASSERT_TRUE(inUse.open(QIODevice::ReadOnly));
+    Export();
+    EXPECT_GT(QFileInfo(ExportPath("A")).size(), 5);
+
+    Click(Child(Child(screen, "frame_vstBGSC"), "chkAll"));
+    Export();
+    EXPECT_EQ(
+        host.messages,
+        (QStringList{Done(1), "\"扣缴个人所得税报告表_202611_B.xls\"文件正在被使用，请先关闭该文件，再进行本操作。",
+                     Done(1), "您没有选择任何企业，请选择"}));
+}
+
+TEST_F(ReportExport, EveryEnterpriseGetsAFileOfItsOwnInTheFolder)
+{
+    for (const QString& name : QStringList{"同名", "同名", "/../a\\b:*?\"<>|\n", QString(200, u'长'), "普通"})
+        AddEnterprise(name, 1);
+    OpenAndTickAll();
+    ClickCell(Grid(), 0, 0);
+    Export();
+    EXPECT_EQ(Exported(), (QStringList{"_.._a_b________", "同名_02", "普通", QString(68, u'长')}));
+    EXPECT_EQ(host.messages, QStringList{Done(4)});
+}
+
+TEST(ReportFileNames, StayApartWhenCaseShorteningOrACodeWouldJoinThem)
+{
+    const QString longName = QString("𠮷").repeated(90);
+    QStringList names = ReportFileNames({{"1", "ab", "1", 1},
+                                         {"1", "AB", "2", 2},
+                                         {"1", "ab_1", "3", 3},
+                                         {"1", "c", "x/y", 4},
+                                         {"1", "c", "x:y", 5},
+                                         {"1", longName + "一", "6", 6},
+                                         {"1", longName + "二", "7", 7}});
+    const QString shortened = longName.first(2 * 52);
+    EXPECT_EQ(names.replaceInStrings("扣缴个人所得税报告表_1_", ""),
+              (QStringList{"ab_1.xls", "AB_2.xls", "ab_1_3.xls", "c_x_y_4.xls", "c_x_y_5.xls", shortened + "_6.xls",
+                           shortened + "_7.xls"}));
+}
+
+// Enterprise 1 has no declaration.
+class ForgetfulBatchService : public BatchService
+{
+public:
+    using BatchService::BatchService;
+
+    int CheckKjywr(const Ref<IKjywrInfo>& agent, TQYMode mode) override
+    {
+        m_forgotten = agent->GetKjywrId() == 1;
+        return BatchService::CheckKjywr(agent, mode);
+    }
+    Ref<IPLCLDQYYWLJ> GetLastResult() override
+    {
+        if (m_forgotten)
+            BeginLoad();
+        return BatchService::GetLastResult();
+    }
+
+private:
+    bool m_forgotten = false;
+};
+
+// The query of enterprise 2 fails, that of 3 throws, and the others' rows have no taxpayer.
+class TroubledRows : public TaxItemManager
+{
+public:
+    explicit TroubledRows(Host& host) : TaxItemManager(host, REPORT_SB0603), m_books(host.books) {}
+
+    int QueryItems(Ref<ITaxItems>& list, bool, int, const Ref<ITaxItemQueryParam>&, const Ref<IInterface>&,
+                   int) override
+    {
+        struct RowWithoutTaxpayer : TaxItem {
+            using TaxItem::TaxItem;
+            Ref<INsrItem> GetNsrItem() override { return nullptr; }
+        };
+        if (m_books.CurrentAgentId() == 2)
+            return Attempt([] { throw Exception("the query failed"); });
+        if (m_books.CurrentAgentId() == 3)
+            throw Exception("the query threw");
+        ObjectOf<TaxItemList>(list).items = {Make<RowWithoutTaxpayer>(IncomeRow{{.name = "本名"}})};
+        return 0;
+    }
+
+private:
+    Books& m_books;
+};
+
+TEST_F(OutputScreen, AFailedEnterpriseIsReportedAndTheRunGoesOn)
+{
+    for (const char* name : {"A", "B", "C", "D"})
+        AddEnterprise(name, 1);
+    host.services->Set<IPLCLDQYYWK>(Make<ForgetfulBatchService>(host));
+    host.services->Set<ITaxItemManager>(Make<TroubledRows>(host), REPORT_SB0603);
+    OpenAndTickAll();
+    const QStringList failures{"A没有本期的申报记录，无法输出报告表。", "the query failed", "the query threw"};
+
+    Export();
+    EXPECT_EQ(host.messages, failures + QStringList{Done(1)});
+    EXPECT_EQ(host.waitTexts, QStringList(4, "正在导出第1家企业"));
+    EXPECT_EQ(host.log, QStringList{"[TfrmPLQYCLBase.DoLoadDetailData]the query threw"});
+    EXPECT_EQ(ReadWithXlrd(ExportPath("D")).at(7).at(1).toString(), "本名");
+
+    host.messages.clear();
+    Print();
+    EXPECT_EQ(host.messages.mid(0, 3), failures);
+    ASSERT_EQ(PrintedPaths().size(), 1);
+    EXPECT_TRUE(ReadPdfPages(PrintedPaths()[0]).at(0).contains("本名"));
+}
+
+TEST_F(ReportExport, AFailedSaveSaysWhyAndLeavesTheOlderFile)
+{
+    AddEnterprise("A", 1);
+    OpenAndTickAll();
+    RemoveTemplate("PrinterSet.xml"); // the others now lie in a folder whose name is not in GBK
+    Export();
+    const QByteArray older = ReadWholeFile(ExportPath("A"), 1 << 20);
+    ASSERT_LT(older.size(), 16384) << "small enough to fail only when it is flushed";
+
+    // Like a disk that is full when the workbook is saved.
+    struct FullDisk : ExcelService {
+        bool SaveToFile(const QString& fileName) override
+        {
+            rlimit usual;
+            getrlimit(RLIMIT_FSIZE, &usual);
+            const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &usual); });
+            const rlimit small{1000, usual.rlim_max};
+            std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &small);
+            return ExcelService::SaveToFile(fileName);
+        }
+    };
+    host.services->Set<IExcelService>(Make<FullDisk>());
+    host.messages.clear();
+    Export();
+
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_TRUE(host.messages[0].startsWith("写文件失败，失败原因：无法写入文件"));
+    EXPECT_EQ(host.messages[1], Done(0));
+    EXPECT_EQ(Exported(), QStringList{"A"});
+    EXPECT_TRUE(ReadWholeFile(ExportPath("A"), 1 << 20) == older);
+
+    RemoveTemplate("扣缴所得税报告表_导出模板.xls");
+    Export();
+    EXPECT_EQ(host.messages.value(2), "读取模板文件[" + host.TemplateFolder() + "扣缴所得税报告表_导出模板.xls]出错！");
+}
+
+TEST_F(ReportExport, ClicksBetweenTheRowsDoNotDisturbItAndACloseEndsItAfterTheFile)
+{
+    for (const char* name : {"A", "B", "C"})
+        AddEnterprise(name, 5);
+    OpenAndTickAll();
+
+    // From the event loop that each detail row lets run, once the host has switched to that enterprise.
+    const auto exportAndAt = [&](int agentId, const std::function<void()>& action) {
+        QTimer user;
+        user.callOnTimeout([&] {
+            if (host.waitWindowOpen && host.books.CurrentAgentId() == agentId) {
+                user.stop();
+                action();
+            }
+        });
+        user.start(0);
+        Export();
+        EXPECT_FALSE(user.isActive());
+    };
+    exportAndAt(2, [&] {
+        for (const char* button : {"btnPLExport", "btnPLPrint", "imgBB"})
+            Click(Child(screen, button));
+        ClickCell(Grid(), 2, 0);
+        ClickHeader(Grid(), 2);
+    });
+    EXPECT_EQ(host.messages, (QStringList{"请不要频繁切换状态", Done(3)}));
+    EXPECT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(Exported(), (QStringList{"A", "B", "C"}));
+
+    ExportFolder().removeRecursively();
+    host.messages.clear();
+    Click(Child(Child(screen, "frame_vstBGSC"), "chkAll"));
+    exportAndAt(2, [&] { screen->Close(); });
+    host.Settle();
+    EXPECT_FALSE(screen);
+    EXPECT_FALSE(host.waitWindowOpen);
+    EXPECT_EQ(Exported().size(), 2);
+    EXPECT_EQ(ReadWithXlrd(ExportPath("B")).size(), 5 + 14);
+    EXPECT_EQ(host.messages + host.exceptions + host.log, QStringList());
+}
+
+} // namespace
