@@ -2,6 +2,7 @@
 
 #include "refhost/objects/Declaration.h"
 #include "refhost/objects/ErrorInfo.h"
+#include "refhost/services/ImportManager.h"
 
 namespace refhost {
 
@@ -147,9 +148,18 @@ QString BatchService::Process(const Ref<IKjywrInfo>& agent, TQYMode mode)
     return {};
 }
 
-QString BatchService::GenerateFromImport(const Ref<IKjywrInfo>&)
+QString BatchService::GenerateFromImport(const Ref<IKjywrInfo>& agent)
 {
-    throw Exception("没有导入的数据。");
+    const Ref<IPLDRItems> items = m_host.services->Get<IPLDRService>()->GetPLDRManager()->GetItems();
+    const int index = items->IndexOfKJYWRBM(agent->GetKjywrBM());
+    if (index < 0)
+        throw Exception("没有该企业的导入数据。");
+    const Ref<IPLDRItem> item = items->GetItem(index);
+
+    const DeclarationKey key = KeyOf(agent);
+    m_books.EnterAndGenerate(key, ObjectOf<ImportItem>(item).data.rows);
+    Describe({m_books.Find(key).value()});
+    return Format("已存入%d人次的利息股息红利所得，生成成功。", item->GetSBRC());
 }
 
 } // namespace refhost

@@ -143,6 +143,15 @@ QString Host::UserSetting(const QString& section, const QString& key, const QStr
     return services->Get<IUserConfig>()->ReadValue(section, key, fallback);
 }
 
+// The batch screen has warned that they go with it.
+void Host::DiscardImports()
+{
+    const Ref<IPLDRService> service = services->Get<IPLDRService>();
+    const Ref<IPLDRItems> items = service ? service->GetPLDRManager()->GetItems() : nullptr;
+    while (items && items->GetCount() > 0)
+        items->Remove(items->GetItem(0));
+}
+
 void Host::MainFrameProc(TMessage& message)
 {
     if (message.Msg == WM_HOST_RUNINMAINTHREAD) {
@@ -150,6 +159,8 @@ void Host::MainFrameProc(TMessage& message)
     } else if (message.Msg == WM_COPYDATA) {
         const auto& block = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
         const QByteArray text(static_cast<const char*>(block.lpData), qsizetype(block.cbData) - 1);
+        if (block.dwData == COPYDATA_FORM_DESTROYED && text == BatchScreen.id)
+            DiscardImports();
         CopyDataReceived(int(block.dwData), GbkText::FromBytes(text).ToString());
     }
 }

@@ -77,6 +77,7 @@ protected:
 
 private:
     void AddServices();
+    void DiscardImports();
 
     TMessageWindow m_mainFrame;
     TWindowClass m_serviceLibrary;

@@ -89,6 +89,7 @@ TVirtualStringTree::TVirtualStringTree(QWidget* parent) : QTableView(parent), m_
 // The model reads this object's members, which go before the view does.
 TVirtualStringTree::~TVirtualStringTree()
 {
+    OnResize = nullptr; // losing the columns can resize the viewport, and the handler's owner is gone by now
     const GuardLocker quiet(m_reordering);
     setModel(nullptr);
 }
