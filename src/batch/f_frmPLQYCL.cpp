@@ -56,10 +56,10 @@ TfrmPLQYCLBase::TfrmPLQYCLBase() : ui(std::make_unique<Ui::frmPLQYCL>())
     ModuleToolbar()->setFixedHeight(23);
     SetUpWindowButtons();
 
-    ui->imgBB->OnClick = Bind(this, [this] { StepClick(QYSTEP_BB); });
-    ui->imgSB->OnClick = Bind(this, [this] { StepClick(QYSTEP_SB); });
-    ui->imgFK->OnClick = Bind(this, [this] { StepClick(QYSTEP_FK); });
-    ui->imgBGSCBtn->OnClick = Bind(this, [this] { StepClick(QYSTEP_BGSC); });
+    ui->imgBB->OnClick = Bind(this, &TfrmPLQYCLBase::imgBBClick);
+    ui->imgSB->OnClick = Bind(this, &TfrmPLQYCLBase::imgSBClick);
+    ui->imgFK->OnClick = Bind(this, &TfrmPLQYCLBase::imgFKClick);
+    ui->imgBGSCBtn->OnClick = Bind(this, &TfrmPLQYCLBase::imgBGSCBtnClick);
     ui->btnSure->OnClick = BindOperation(this, &TfrmPLQYCLBase::btnSureClick);
     ui->btnPLExport->OnClick = BindOperation(this, &TfrmPLQYCLBase::btnPLExportClick);
     ui->btnPLPrint->OnClick = BindOperation(this, &TfrmPLQYCLBase::btnPLPrintClick);

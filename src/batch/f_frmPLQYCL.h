@@ -50,6 +50,10 @@ private:
     Frame* AddStep(List*& list);
     void tmrDelayLoadTimer();
     TQYStep FirstStepWithWork() const;
+    void imgBBClick() { StepClick(QYSTEP_BB); }
+    void imgSBClick() { StepClick(QYSTEP_SB); }
+    void imgFKClick() { StepClick(QYSTEP_FK); }
+    void imgBGSCBtnClick() { StepClick(QYSTEP_BGSC); }
     void StepClick(TQYStep step);
     void ChangeState(TQYStep step);
     void QYStateExchange(TQYStep step);

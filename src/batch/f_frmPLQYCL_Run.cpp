@@ -16,10 +16,9 @@ int GetRowAgentId(const TVirtualNode& node)
     return row ? row->AgentId : -1;
 }
 
-// `what` follows "正在处理第N".
-void ShowProgress(const Ref<IProgressView>& progress, const char* what, int number, int total)
+void ShowProgress(const Ref<IProgressView>& progress, const char* between, int number, int total)
 {
-    progress->SetText("正在处理第" + QString::number(number) + what + "，共" + QString::number(total) + "家企业");
+    progress->SetText("正在处理第" + QString::number(number) + between + QString::number(total) + "家企业");
     progress->SetPosition(number * 100 / total);
 }
 
@@ -76,7 +75,7 @@ bool TfrmPLQYCLBase::ProcessRows(const Ref<IProgressView>& progress, const std::
     int number = 0;
     for (const auto& [agentId, checked] : rows) {
         if (checked)
-            ShowProgress(progress, "家企业", ++number, total);
+            ShowProgress(progress, "家企业，共", ++number, total);
         if (IsClosed())
             break;
         CurrentList->ProcessEnterprise(agentId, checked);
@@ -95,7 +94,7 @@ bool TfrmPLQYCLBase::ProcessImports(const Ref<IProgressView>& progress, const st
             continue;
         // Asked for first: an item that was processed and then could not be removed would be processed again.
         const Ref<IPLDRItems> items = GetPLDRManager()->GetItems();
-        ShowProgress(progress, "家企业的批量导入信息", ++number, int(rows.size()));
+        ShowProgress(progress, "家企业的批量导入信息，共", ++number, int(rows.size()));
         if (IsClosed())
             break;
         if (ListBB->BuildPLDRData(agent->GetKjywrId()) == 0) {
