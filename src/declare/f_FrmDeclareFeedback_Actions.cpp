@@ -36,7 +36,7 @@ bool PrependToFile(const QString& path, const QString& lines)
 
     QSaveFile replacement(path);
     return replacement.open(QIODevice::WriteOnly) && replacement.write(content) == content.size() &&
-           replacement.commit();
+           replacement.flush() && replacement.commit(); // the commit alone misses a failed flush
 }
 
 } // namespace
