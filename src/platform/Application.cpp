@@ -68,13 +68,13 @@ int TScreen::Width() const
 bool DesktopBlendsWindows()
 {
 #if QT_CONFIG(xcb)
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    if (QGuiApplication::platformName() == "xcb") {
         using Id = unsigned long;
         QLibrary xlib("X11", 6);
         const auto defaultScreen = reinterpret_cast<int (*)(Display*)>(xlib.resolve("XDefaultScreen"));
         const auto atom = reinterpret_cast<Id (*)(Display*, const char*, int)>(xlib.resolve("XInternAtom"));
         const auto owner = reinterpret_cast<Id (*)(Display*, Id)>(xlib.resolve("XGetSelectionOwner"));
-        Display* display = x11->display();
+        Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
         if (!display || !defaultScreen || !atom || !owner)
             return false;
         const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(defaultScreen(display));
