@@ -87,8 +87,8 @@ private:
     void FinishNetworkOperation(int result);
 
     std::unique_ptr<Ui::FrmDeclareFeedback> ui;
-    QTimer tmrCreateData;
-    QTimer tmrSBFK;
+    QTimer tmrCreateData{this};
+    QTimer tmrSBFK{this};
 
     /// The declarations shown, in row order.
     Ref<IDeclareInfos> List;

@@ -1,0 +1,150 @@
+#include "refhost/services/Host.h"
+
+#include "refhost/services/CommonServices.h"
+#include "refhost/services/DeclarationServices.h"
+#include "refhost/services/Dictionaries.h"
+#include "refhost/services/Hubs.h"
+#include "refhost/services/Managers.h"
+#include "refhost/services/SqlService.h"
+#include "refhost/services/TaxItemManager.h"
+#include "refhost/store/Files.h"
+#include "refhost/store/StoreFile.h"
+
+#include <QCoreApplication>
+#include <QTemporaryFile>
+
+namespace refhost {
+
+namespace {
+
+ServiceFactory* publishedFactory = nullptr;
+
+constexpr TServiceLibraryProcs ServiceLibrary{[](Ref<IServiceFactory>& factory) { factory = Ref(publishedFactory); }};
+
+QDir WritableFolder(const QString& path)
+{
+    const QDir folder(QDir(path).absolutePath());
+    if (!folder.mkpath(".") || !QTemporaryFile(folder.filePath("probe")).open())
+        throw Exception(Format("无法写入数据目录“%s”。", folder.path()));
+    return folder;
+}
+
+} // namespace
+
+const ScreenEntry* FindScreen(const QString& id)
+{
+    const auto found = std::ranges::find_if(Screens, [&](const ScreenEntry* screen) { return id == screen->id; });
+    return found == std::end(Screens) ? nullptr : *found;
+}
+
+Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
+    : dataFolder(WritableFolder(folder)), settings(Settings::Load(dataFolder.filePath("settings.ini"))),
+      database(PrepareStore(dataFolder, enterprises)), books(database, settings, dataFolder),
+      m_mainFrame(
+          MAIN_FRAME_CLASS, [this](TMessage& message) { MainFrameProc(message); }, mainWindow),
+      m_serviceLibrary(SERVICE_LIBRARY_CLASS, &ServiceLibrary)
+{
+    // A batch run commits once for each enterprise; with a write-ahead log that is safe without waiting for the disk.
+    database.Run("PRAGMA journal_mode = WAL");
+    database.Run("PRAGMA synchronous = NORMAL");
+    AddServices();
+
+    mainFrame = m_mainFrame.Handle();
+    appPath = QCoreApplication::applicationDirPath() + '/';
+    subAppFile = ModuleFile;
+    subApp.CodeLength = std::uint8_t(qstrlen(qstrcpy(subApp.Code, "IIT")));
+    publishedFactory = services.Get();
+    Install(this);
+}
+
+Host::~Host()
+{
+    Install(nullptr);
+    publishedFactory = nullptr;
+    services->DropServices();
+}
+
+void Host::AddServices()
+{
+    AddHubs(*this);
+    services->Set<IDebugger>(Make<LogFile>(*this));
+    services->Set<IObjectMaker>(Make<ObjectMaker>());
+    services->Set<IBaseFuncs>(Make<BaseFuncs>());
+    services->Set<IPlatformManager>(Make<PlatformManager>(*this));
+    services->Set<ISystemService>(Make<SystemService>(*this));
+    services->Set<ISysConfig>(Make<SysConfig>(settings));
+    services->Set<IUserConfig>(Make<UserConfig>(database));
+    services->Set<IDBService>(Make<SqlService>(database));
+
+    services->Set<IZZLXCodeDict>(Make<DocumentTypes>());
+    services->Set<ISDXMCodeDict>(Make<IncomeItems>());
+    services->Set<ISwitchParam>(Make<SwitchParam>(settings));
+    services->Set<IRDCJCodeDict>(Make<UsageCodes>());
+
+    services->Set<IKjywrInfoManager>(Make<AgentManager>(books));
+    services->Set<ITaxNsrManager>(Make<TaxpayerManager>(books));
+    services->Set<IMenuManager>(Make<MenuManager>());
+    services->Set<IDLBManager>(Make<AgencyManager>(*this));
+    services->Set<IRDCJManager>(Make<UsageLog>(*this));
+    services->Set<IReportFillModeManager>(Make<FillModeManager>(settings));
+
+    services->Set<ISBInfo>(Make<DeclarationContext>(books));
+    services->Set<IGenerateReportData>(Make<ReportGenerator>(books));
+    services->Set<IDeclareFeedback>(Make<FilingService>(*this));
+    services->Set<IMediaService>(Make<MediaService>(*this));
+    services->Set<IAmendDeclare>(Make<AmendService>(books));
+    services->Set<ITavikManager>(Make<WithholdingManager>(*this));
+
+    for (const char* reportCode : {REPORT_SB0603, REPORT_SB0611, REPORT_SB0636})
+        services->Set<ITaxItemManager>(Make<TaxItemManager>(*this, reportCode), reportCode);
+}
+
+void Host::SwitchAgent(int agentId)
+{
+    books.SetCurrentAgentId(books.FindAgent(agentId).id);
+    ContextChanged();
+}
+
+void Host::SwitchMonth(const QString& month)
+{
+    if (!FirstDayOf(month).isValid())
+        throw Exception(Format("“%s”不是有效的所得月份。", month));
+    books.SetIncomeMonth(month);
+    ContextChanged();
+}
+
+void Host::ReloadScreens()
+{
+    for (const HWND window : std::vector(m_screenWindows))
+        SendWindowMessage(window, WM_HOST_RELOAD);
+}
+
+Ref<IErrorInfo> Host::ResultFile(const QStringList& lines)
+{
+    const QString text = lines.join(CRLF) + CRLF;
+    const QString path = dataFolder.filePath(Format("results/%d.txt", ++m_resultFiles));
+    try {
+        WriteWholeFile(path, GbkText(text).Bytes());
+        return Make<ErrorInfo>(path, RESULTKIND_FILE);
+    } catch (const Exception&) {
+        return Make<ErrorInfo>(text);
+    }
+}
+
+QString Host::UserSetting(const QString& section, const QString& key, const QString& fallback)
+{
+    return services->Get<IUserConfig>()->ReadValue(section, key, fallback);
+}
+
+void Host::MainFrameProc(TMessage& message)
+{
+    if (message.Msg == WM_HOST_RUNINMAINTHREAD) {
+        message.Result = reinterpret_cast<TMainThreadProc>(message.WParam)(reinterpret_cast<void*>(message.LParam));
+    } else if (message.Msg == WM_COPYDATA) {
+        const auto& block = *reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
+        const QByteArray text(static_cast<const char*>(block.lpData), qsizetype(block.cbData) - 1);
+        CopyDataReceived(int(block.dwData), GbkText::FromBytes(text).ToString());
+    }
+}
+
+} // namespace refhost

@@ -1,0 +1,215 @@
+#include "refhost/shell/Dialogs.h"
+
+#include "refhost/store/Files.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace refhost {
+
+namespace {
+
+// The texts hold names from outside, so they are never read as HTML.
+class MessageBox : public QMessageBox
+{
+public:
+    MessageBox(QWidget* parent, Icon icon, const QString& caption, QString text, StandardButtons buttons)
+        : QMessageBox(icon, caption, text.remove('\r'), buttons, parent)
+    {
+        setTextFormat(Qt::PlainText);
+    }
+};
+
+class ResultView : public TInterfacedObject<IResultView>
+{
+public:
+    explicit ResultView(Ref<IUIService> dialogs) : m_dialogs(std::move(dialogs)) {}
+
+    void ShowText(const GbkText& text, const QString& buttons, const QString& caption) override
+    {
+        m_dialogs->ShowResultText(text, buttons, caption);
+    }
+
+    void ShowFile(const QString& path, const QString& buttons, const QString& caption) override
+    {
+        ShowText(GbkText::FromBytes(ReadWholeFile(path, 64 << 20)), buttons, caption);
+    }
+
+private:
+    Ref<IUIService> m_dialogs;
+};
+
+class ProgressView : public TInterfacedObject<IProgressView>
+{
+public:
+    explicit ProgressView(QWidget* mainWindow) : m_window(mainWindow, true) { SetCaption("进度"); }
+
+    void SetCaption(const QString& caption) override { m_window.setWindowTitle(caption); }
+    void SetPosition(int position) override { m_window.SetPercent(Mapped(position)); }
+    void SetText(const QString& text) override { m_window.SetText(text); }
+    void Show() override { m_window.Present(); }
+    void Start(const QString& text, int, const QString& caption) override
+    {
+        SetCaption(caption);
+        SetText(text);
+        SetPosition(0);
+        Show();
+    }
+    void Close() override { m_window.hide(); }
+    void BeginStep(int from, int to) override { m_steps.emplace_back(Mapped(from), Mapped(to)); }
+    void EndStep() override
+    {
+        if (!m_steps.empty())
+            m_steps.pop_back();
+    }
+
+private:
+    int Mapped(int position) const
+    {
+        const auto [from, to] = m_steps.empty() ? std::pair(0, 100) : m_steps.back();
+        return from + (to - from) * std::clamp(position, 0, 100) / 100;
+    }
+
+    BusyWindow m_window;
+    std::vector<std::pair<int, int>> m_steps;
+};
+
+} // namespace
+
+BusyWindow::BusyWindow(QWidget* parent, bool withBar)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_text(new QLabel("请稍等")),
+      m_bar(new QProgressBar)
+{
+    setModal(true);
+    setWindowTitle("请稍等");
+    setMinimumWidth(withBar ? 420 : 240);
+    m_text->setTextFormat(Qt::PlainText);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(m_text);
+    layout->addWidget(m_bar);
+    m_bar->setVisible(withBar);
+    m_sinceEvents.start();
+}
+
+void BusyWindow::SetText(const QString& text)
+{
+    m_text->setText(text);
+    LetEventsThrough();
+}
+
+void BusyWindow::SetPercent(int percent)
+{
+    m_bar->setValue(percent);
+    LetEventsThrough();
+}
+
+void BusyWindow::Present()
+{
+    if (isVisible())
+        return;
+    show();
+    QCoreApplication::processEvents();
+}
+
+// Not at every change: painting would take longer than the work of a batch run.
+void BusyWindow::LetEventsThrough()
+{
+    if (isVisible() && m_sinceEvents.hasExpired(30)) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
+}
+
+QWidget* Dialogs::Parent() const
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : m_mainWindow;
+}
+
+void Dialogs::ShowMessage(const QString& text, int)
+{
+    MessageBox(Parent(), QMessageBox::Information, "提示", text, QMessageBox::Ok).exec();
+}
+
+bool Dialogs::Confirm(const QString& question, int)
+{
+    return MessageBox(Parent(), QMessageBox::Question, "确认", question, QMessageBox::Yes | QMessageBox::No).exec() ==
+           QMessageBox::Yes;
+}
+
+void Dialogs::ShowCheckMessage(const QString& caption, const QString& text, bool& checked, const QString& checkCaption)
+{
+    MessageBox box(Parent(), QMessageBox::Information, caption, text, QMessageBox::Ok);
+    box.setCheckBox(new QCheckBox(checkCaption));
+    box.checkBox()->setChecked(checked);
+    box.exec();
+    checked = box.checkBox()->isChecked();
+}
+
+bool Dialogs::SelectOpenFile(QString& fileName, const QString& title, const QString& filter, int)
+{
+    const QString description = filter.section('|', 0, 0).section('(', 0, 0);
+    const QString patterns = filter.section('|', 1, 1).replace(';', ' ');
+    fileName = QFileDialog::getOpenFileName(Parent(), title,
+                                            m_host.openFolder.isEmpty() ? m_host.dataFolder.path() : m_host.openFolder,
+                                            description + " (" + patterns + ')');
+    return !fileName.isEmpty();
+}
+
+void Dialogs::ShowResultText(const GbkText& text, const QString& buttons, const QString& caption)
+{
+    QDialog window(Parent());
+    window.setObjectName("resultWindow");
+    window.setWindowTitle(caption);
+    window.resize(680, 440);
+    auto* view = new QPlainTextEdit(text.ToString());
+    view->setReadOnly(true);
+    auto* bar = new QDialogButtonBox;
+    for (const QString& name : buttons.split(';')) {
+        QPushButton* button = bar->addButton(name, QDialogButtonBox::ActionRole);
+        if (name == "保存") {
+            QObject::connect(button, &QPushButton::clicked, &window, [&] { SaveResult(text.ToString(), caption); });
+        } else {
+            QObject::connect(button, &QPushButton::clicked, &window, &QDialog::accept);
+            button->setDefault(true);
+        }
+    }
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(view);
+    layout->addWidget(bar);
+    window.exec();
+}
+
+void Dialogs::SaveResult(const QString& text, const QString& caption)
+{
+    const QString path = QFileDialog::getSaveFileName(
+        Parent(), "保存", m_host.dataFolder.filePath((caption.isEmpty() ? "结果" : caption) + ".txt"),
+        "文本文件 (*.txt)");
+    try {
+        if (!path.isEmpty())
+            WriteWholeFile(path, text.toUtf8());
+    } catch (...) {
+        ShowMessage(CurrentExceptionMessage(), 0);
+    }
+}
+
+Ref<IResultView> Dialogs::GetResultView()
+{
+    return Make<ResultView>(Ref<IUIService>(this));
+}
+
+Ref<IProgressView> Dialogs::NewProgressView()
+{
+    return Make<ProgressView>(m_mainWindow);
+}
+
+} // namespace refhost

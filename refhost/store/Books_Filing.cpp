@@ -1,0 +1,204 @@
+#include "refhost/store/Books.h"
+
+#include "refhost/store/MediaFile.h"
+
+namespace refhost {
+
+namespace {
+
+void MarkUnsent(DeclarationRecord& declaration)
+{
+    declaration.state = SBSTATE_NOT_SENT;
+    declaration.feedbackResult = 0;
+    declaration.feedbackMessage.clear();
+    declaration.sendMode = 0;
+    declaration.invalidating = false;
+}
+
+void Apply(const Verdict& verdict, DeclarationRecord& declaration)
+{
+    declaration.feedbackResult = verdict.accepted ? FKRESULT_SUCCESS : FKRESULT_FAILED;
+    declaration.feedbackMessage = verdict.message;
+    if (!verdict.accepted)
+        declaration.state = SBSTATE_REFUSED;
+    else if (declaration.payable == Money())
+        declaration.state = SBSTATE_NO_PAYMENT;
+    else
+        declaration.state = declaration.payable > declaration.paid ? SBSTATE_DECLARED_UNPAID : SBSTATE_PAID;
+}
+
+} // namespace
+
+// The declaration, which must obey the rule, and in merge mode those folded into it that do.
+Books::Records Books::Covered(const DeclarationKey& key, Rule rule, const QString& action)
+{
+    const std::optional<DeclarationRecord> principal = Find(key);
+    if (!principal)
+        throw Exception("申报记录不存在。");
+    if (!std::invoke(rule, *principal))
+        throw Exception(Format("%s的状态为[%s]，不能%s。", principal->Title(), principal->StateText(), action));
+
+    Records covered{*principal};
+    if (m_settings.mergeMode && key.reportCode == REPORT_SB0603) {
+        for (const char* reportCode : {REPORT_SB0611, REPORT_SB0636}) {
+            if (const auto folded = Find({key.agentId, key.month, reportCode}); folded && std::invoke(rule, *folded))
+                covered.push_back(*folded);
+        }
+    }
+    return covered;
+}
+
+Books::Records Books::Change(const Keys& keys, Rule rule, const QString& action,
+                             const std::function<void(DeclarationRecord&)>& change)
+{
+    Records changed;
+    database.Transaction([&] {
+        for (const DeclarationKey& key : keys) {
+            for (DeclarationRecord& declaration : Covered(key, rule, action)) {
+                change(declaration);
+                Save(declaration);
+                changed.push_back(declaration);
+            }
+        }
+    });
+    return changed;
+}
+
+Submission Books::SubmissionOf(const DeclarationRecord& declaration)
+{
+    Submission submission{declaration.key.month, declaration.key.reportCode, declaration.serial, declaration.payable};
+    for (const IncomeRow& row : Rows(declaration.key))
+        submission.taxpayers.push_back(row.taxpayer);
+    return submission;
+}
+
+QString Books::SenderOf(int agentId)
+{
+    return State("store").toString() + FindAgent(agentId).code;
+}
+
+Books::Records Books::Send(const Keys& keys, int sendMode)
+{
+    return Change(keys, &DeclarationRecord::CanSend, "申报", [&](DeclarationRecord& declaration) {
+        MarkUnsent(declaration);
+        declaration.state = SBSTATE_NO_FEEDBACK;
+        declaration.sendMode = sendMode;
+        declaration.lastSendTime = Now();
+        declaration.serial = State("serial").toInt() + 1;
+        SetState("serial", declaration.serial);
+    });
+}
+
+Books::Records Books::SendByNetwork(const Keys& keys)
+{
+    return Send(keys, 0);
+}
+
+Books::Records Books::FetchFeedback(const Keys& keys)
+{
+    return Change(keys, &DeclarationRecord::CanFetchFeedback, "获取反馈", [&](DeclarationRecord& declaration) {
+        if (declaration.invalidating) {
+            MarkUnsent(declaration);
+            declaration.type = SBTYPE_NORMAL;
+            declaration.feedbackMessage = "模拟税局：申报已作废,可以重新申报";
+        } else if (declaration.state == SBSTATE_DECLARED_UNPAID) {
+            declaration.state = SBSTATE_PAID;
+            declaration.paid = declaration.payable;
+            declaration.feedbackMessage = Format("模拟税局：已扣款%s元", declaration.paid.ToString());
+        } else {
+            Apply(Judge(SubmissionOf(declaration)), declaration);
+        }
+    });
+}
+
+Books::MediaSend Books::SendByMedia(const Keys& keys)
+{
+    MediaSend sent;
+    try {
+        database.Transaction([&] {
+            sent.declarations = Send(keys, SENDMODE_MEDIA);
+            const DeclarationRecord& first = sent.declarations.at(0);
+            MediaDeclaration file{SenderOf(first.key.agentId)};
+            for (const DeclarationRecord& declaration : sent.declarations)
+                file.submissions.push_back(SubmissionOf(declaration));
+
+            const QString name = Format("%s_%s_%d", FindAgent(first.key.agentId).code, first.key.month, first.serial);
+            sent.declarationFile = m_dataFolder.filePath("media/declarations/" + name + ".vmd");
+            sent.feedbackFile = FeedbackFolder() + '/' + name + ".vmf";
+            WriteMediaFile(sent.declarationFile, file);
+            AnswerMediaFile(sent.declarationFile, sent.feedbackFile);
+        });
+    } catch (...) {
+        for (const QString& path : {sent.declarationFile, sent.feedbackFile}) {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+        throw;
+    }
+    return sent;
+}
+
+Books::Records Books::ReadFeedbackFile(int agentId, const QString& path)
+{
+    const MediaFeedback feedback = ReadMediaFeedback(path);
+    if (feedback.sender != SenderOf(agentId))
+        throw Exception("该反馈文件不属于当前企业。");
+
+    Records answered;
+    database.Transaction([&] {
+        for (const Verdict& verdict : feedback.verdicts) {
+            auto declaration = Find({agentId, verdict.month, verdict.reportCode});
+            if (!declaration || !declaration->CanRevokeMedia() || declaration->serial != verdict.serial)
+                continue;
+            Apply(verdict, *declaration);
+            Save(*declaration);
+            answered.push_back(*declaration);
+        }
+    });
+    if (answered.empty())
+        throw Exception("该反馈文件已经导入过，或者对应的申报已被撤销。");
+    return answered;
+}
+
+void Books::RevokeMedia(const Keys& keys)
+{
+    Change(keys, &DeclarationRecord::CanRevokeMedia, "撤销", MarkUnsent);
+}
+
+void Books::StartCorrection(const DeclarationKey& key)
+{
+    Change({key}, &DeclarationRecord::CanCorrect, "更正", [&](DeclarationRecord& declaration) {
+        SaveIn("before_correction", declaration);
+        MarkUnsent(declaration);
+        declaration.type = SBTYPE_CORRECTION;
+    });
+}
+
+void Books::RevokeCorrection(const DeclarationKey& key)
+{
+    Change({key}, &DeclarationRecord::CanRevokeCorrection, "撤销更正", [&](DeclarationRecord& declaration) {
+        const std::optional<DeclarationRecord> before = FindIn("before_correction", declaration.key);
+        if (!before)
+            throw Exception("找不到更正前的申报记录。");
+        declaration = *before;
+        DeleteFrom("before_correction", declaration.key);
+    });
+}
+
+void Books::RequestInvalidation(const DeclarationKey& key)
+{
+    Change({key}, &DeclarationRecord::CanInvalidate, "作废",
+           [](DeclarationRecord& declaration) { declaration.invalidating = true; });
+}
+
+void Books::RevokeData(const DeclarationKey& key)
+{
+    database.Transaction([&] {
+        for (const DeclarationRecord& declaration : Covered(key, &DeclarationRecord::CanChangeData, "撤销")) {
+            DeleteFrom("declarations", declaration.key);
+            DeleteFrom("kjsdsbgb", declaration.key);
+        }
+    });
+}
+
+} // namespace refhost

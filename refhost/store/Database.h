@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <functional>
+#include <unordered_map>
+
+namespace refhost {
+
+/// One SQLite connection. Statements are prepared once, take their values for "?", and throw when they fail.
+class Database
+{
+public:
+    using RowReader = std::function<void(const QSqlQuery& row)>;
+
+    explicit Database(const QString& path, bool readOnly = false);
+    ~Database();
+    Q_DISABLE_COPY_MOVE(Database)
+
+    void Run(const QString& sql, const QVariantList& values = {}) { Each(sql, values, {}); }
+    /// The reader must not run the same statement.
+    void Each(const QString& sql, const QVariantList& values, const RowReader& read);
+    /// The first field of the last row; invalid when there is no row.
+    QVariant Value(const QString& sql, const QVariantList& values = {});
+    /// For a statement that comes with its values in its text, and so is not worth keeping.
+    QSqlQuery NewQuery() const;
+
+    /// Runs `body` as one transaction, or as a part of the one that is running. A failure undoes it.
+    void Transaction(const std::function<void()>& body);
+
+private:
+    QString m_connection;
+    std::unordered_map<QString, QSqlQuery> m_prepared;
+};
+
+} // namespace refhost

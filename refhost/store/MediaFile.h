@@ -1,0 +1,26 @@
+#pragma once
+
+#include "refhost/store/TaxOffice.h"
+
+// A media file is one line with its kind and the SHA-256 of the rest, then JSON. The sum finds damage, not forgery.
+namespace refhost {
+
+struct MediaDeclaration {
+    /// Names the store and the agent; the feedback repeats it.
+    QString sender;
+    std::vector<Submission> submissions;
+};
+
+struct MediaFeedback {
+    QString sender;
+    std::vector<Verdict> verdicts;
+};
+
+void WriteMediaFile(const QString& path, const MediaDeclaration& declaration);
+void WriteMediaFile(const QString& path, const MediaFeedback& feedback);
+
+// These throw a message for the user when the file is of another kind or damaged.
+MediaDeclaration ReadMediaDeclaration(const QString& path);
+MediaFeedback ReadMediaFeedback(const QString& path);
+
+} // namespace refhost

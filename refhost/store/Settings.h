@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace refhost {
+
+/// The system settings, which `settings.ini` in the data folder holds.
+struct Settings {
+    QString areaCode = "110000";
+    bool mergeMode = false;
+    bool simpleFillMode = false;
+    int sendInterval = 10;
+    bool approvedCheck = true;
+    bool trace = false;
+
+    bool correctionOpen = true;
+    bool monthLocked = false;
+    bool onlySB0603 = false;
+    QString switchFlag;
+    QString switchMonth;
+    QString switchDate;
+
+    /// Writes the file with these defaults first if there is none. Throws when a value is not of its kind.
+    static Settings Load(const QString& path);
+};
+
+} // namespace refhost

@@ -1,0 +1,91 @@
+#include "refhost/store/StoreFile.h"
+
+#include "refhost/store/SampleData.h"
+
+#include <QUuid>
+
+namespace refhost {
+
+namespace {
+
+constexpr int StoreVersion = 0x564C4D01;
+
+constexpr char DeclarationColumns[] = R"((
+    kjywrid INTEGER NOT NULL, sdyf TEXT NOT NULL, report TEXT NOT NULL,
+    type INTEGER, state INTEGER, feedback_result INTEGER, feedback_message TEXT, send_mode INTEGER, last_send REAL,
+    serial INTEGER, needs_build INTEGER, invalidating INTEGER, dept_code TEXT,
+    income INTEGER, payable INTEGER, paid INTEGER, taxpayers INTEGER, person_times INTEGER,
+    PRIMARY KEY (kjywrid, sdyf, report)))";
+
+// Amounts are scaled by 10000, except kjsdsbgb.sre: the module's check compares that with yuan.
+void CreateTables(Database& database)
+{
+    QString amountColumns;
+    for (const char* name : AmountNames)
+        amountColumns += QString(name).toLower() + " NUMERIC NOT NULL, ";
+
+    const QString statements[] = {
+        "CREATE TABLE host_state (name TEXT PRIMARY KEY, value)",
+        "CREATE TABLE user_settings (section TEXT, name TEXT, value TEXT, PRIMARY KEY (section, name))",
+        R"(CREATE TABLE agents (id INTEGER PRIMARY KEY, code TEXT UNIQUE, name TEXT, special_industry INTEGER,
+               channel INTEGER, dept_code TEXT, dept_name TEXT))",
+        R"(CREATE TABLE taxpayers (id INTEGER PRIMARY KEY, kjywrid INTEGER, document_type TEXT, document_number TEXT,
+               name TEXT, other_name TEXT, staff_number TEXT, UNIQUE (kjywrid, document_type, document_number)))",
+        "CREATE TABLE kjsdsbgb (id INTEGER PRIMARY KEY, kjywrid INTEGER, sdyf TEXT, report TEXT, nsrid INTEGER, "
+        "sdxm TEXT, " +
+            amountColumns + "bz TEXT)",
+        "CREATE INDEX kjsdsbgb_by_declaration ON kjsdsbgb (kjywrid, sdyf, report, sdxm)",
+        QString("CREATE TABLE declarations ") + DeclarationColumns,
+        "CREATE INDEX declarations_by_month ON declarations (sdyf, report)",
+        QString("CREATE TABLE before_correction ") + DeclarationColumns,
+        R"(CREATE TABLE HDZS_HDXX (KJYWRBM TEXT, YXBZ TEXT, HDZSLX TEXT, ST_DATE TEXT, END_DATE TEXT, YSSDXM TEXT,
+               HDZSRS INTEGER, HDSL INTEGER, YSSDL INTEGER, HYLRL INTEGER, YYNSE INTEGER, DGYNSE INTEGER, HDZYDM TEXT,
+               YGRSRE_SKHD INTEGER, HDRS_SKHD INTEGER, YSRZE_SKHD INTEGER))",
+        "CREATE TABLE HDZS_SBDLHD (KJYWRBM TEXT, SDYF TEXT, HDZSLX TEXT, YSSDXM TEXT, HDYNSE INTEGER)",
+    };
+    for (const QString& statement : statements)
+        database.Run(statement);
+    database.Run(Format("PRAGMA user_version = %d", StoreVersion));
+    database.Run("INSERT INTO host_state VALUES ('store', ?)", {QUuid::createUuid().toString()});
+}
+
+// Under another name until it is whole, so that an interrupted first start leaves no half store.
+void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
+{
+    const QString unfinished = path + ".new";
+    QFile::remove(unfinished);
+    {
+        Database database(unfinished);
+        database.Run("PRAGMA journal_mode = MEMORY");
+        database.Transaction([&] {
+            CreateTables(database);
+            const Settings defaults;
+            Books books(database, defaults, dataFolder);
+            FillWithSamples(books, enterprises);
+        });
+    }
+    if (!QFile::rename(unfinished, path))
+        throw Exception(Format("无法创建数据库“%s”。", path));
+}
+
+bool IsSound(const QString& path)
+try {
+    Database database(path, true);
+    return database.Value("PRAGMA user_version") == StoreVersion && database.Value("PRAGMA quick_check") == "ok";
+} catch (const Exception&) {
+    return false;
+}
+
+} // namespace
+
+QString PrepareStore(const QDir& dataFolder, int enterprises)
+{
+    const QString path = dataFolder.filePath("books.sqlite");
+    if (!QFile::exists(path))
+        CreateStore(path, dataFolder, enterprises);
+    else if (!IsSound(path))
+        throw Exception(Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
+    return path;
+}
+
+} // namespace refhost

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDir>
+
+namespace refhost {
+
+/// The path of the folder's store, checked to be sound. Without one, a store is made there with that many sample
+/// enterprises. A damaged one is left as it is, and is a failure.
+QString PrepareStore(const QDir& dataFolder, int enterprises);
+
+} // namespace refhost

@@ -1,0 +1,306 @@
+#include "declare/f_FrmDeclareFeedback.h"
+#include "refhost/services/CommonServices.h"
+#include "refhost/services/Managers.h"
+#include "tests/support/TestHost.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScopedValueRollback>
+
+using namespace refhost;
+
+namespace {
+
+enum Column { Check, Report, State, PersonTimes, Income, Tax, Payable, Paid, SendTime, Type, Operation };
+
+class DeclareScreen : public testing::Test
+{
+protected:
+    DeclareScreen() { host.settings.sendInterval = 0; }
+    void TearDown() override
+    {
+        EXPECT_EQ(host.exceptions, QStringList());
+        EXPECT_EQ(host.log, QStringList());
+        EXPECT_EQ(host.openProgressWindows, 0);
+    }
+
+    void Open(int agentId, const QString& params = {})
+    {
+        host.SwitchAgent(agentId);
+        screen = host.Open(refhost::DeclareScreen, params);
+        ASSERT_TRUE(screen);
+        grid = Child<TVirtualStringTree>(screen, "VSTSBFKGrid");
+        host.Settle();
+    }
+
+    QWidget* Ready(const char* button)
+    {
+        EXPECT_TRUE(WaitFor([&] { return Child(screen, button)->isEnabled(); }));
+        return Child(screen, button);
+    }
+    void Send(const QString& how) { ClickMenu(Ready("btnFSSB"), how); }
+    void Fetch(const QString& how) { ClickMenu(Ready("btnHQFK"), how); }
+    QString FeedbackFile()
+    {
+        return QDir(host.books.FeedbackFolder()).entryInfoList(QDir::Files, QDir::Name).first().filePath();
+    }
+
+    TestHost host;
+    TForm* screen = nullptr;
+    TVirtualStringTree* grid = nullptr;
+};
+
+TEST_F(DeclareScreen, GoesFromGenerationToFeedback)
+{
+    Open(FourReportsAgent);
+    EXPECT_EQ(Child<QLabel>(screen, "lblSDYF")->text(), "2026年11月");
+    EXPECT_EQ(host.progressTexts.first(), "正在生成[202611]上市公司派发股息红利报告表数据，请稍等");
+    EXPECT_EQ(host.results.at(0).text.count("生成成功！"), 4);
+    EXPECT_EQ(ColumnTexts(grid, State), QStringList(4, "未报送"));
+    EXPECT_EQ(grid->Text(2, Income), "375,000.00");
+    EXPECT_EQ(grid->Text(2, Payable), "75,000.00");
+    EXPECT_EQ(grid->Text(0, SendTime), "");
+
+    Send("网络申报");
+    EXPECT_EQ(host.messages, QStringList{"没有申报记录可申报！"});
+
+    ClickCell(grid, 0, Check);
+    ClickCell(grid, 2, Check);
+    Send("网络申报");
+    EXPECT_EQ(host.results.back().caption, "网络申报结果");
+    EXPECT_EQ(ColumnTexts(grid, State), (QStringList{"未反馈", "未报送", "未反馈", "未报送"}));
+    EXPECT_EQ(grid->Text(0, SendTime), "2026/12/10 09:30:00");
+    EXPECT_FALSE(Child(screen, "btnHQFK")->isEnabled());
+    EXPECT_EQ(host.usageEvents, (QStringList{"WLSB", "SB0603", "SB0636", "WLSB"}));
+
+    Fetch("网络反馈");
+    EXPECT_EQ(host.messages.last(), "没有选择报表记录！");
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    Fetch("网络反馈");
+    EXPECT_TRUE(host.results.back().text.startsWith(
+        "报表名称为[特定行业工资薪金报告表]，报表状态为[未报送]的报表不允许反馈。\r\n"
+        "报表名称为[上市公司派发股息红利报告表]，报表状态为[未报送]的报表不允许反馈。\r\n[2026年11月扣缴所得税报告表]"));
+    EXPECT_EQ(ColumnTexts(grid, State), (QStringList{"申报成功未扣款", "未报送", "申报成功未扣款", "未报送"}));
+    EXPECT_EQ(host.Stored(FourReportsAgent).state, SBSTATE_DECLARED_UNPAID);
+    EXPECT_TRUE(QDir(host.dataFolder.filePath("results")).isEmpty());
+
+    host.Close(screen);
+    EXPECT_EQ(host.Received(WM_HOST_DATACHANGED), QList<LPARAM>(3, DATACHANGED_DECLARE));
+}
+
+TEST_F(DeclareScreen, ShowsEveryAcceptedState)
+{
+    Open(DeclaredAgent);
+    EXPECT_EQ(ColumnTexts(grid, State), (QStringList{"申报成功未扣款", "申报成功", "已扣款", "撤销处理中"}));
+    EXPECT_EQ(ColumnTexts(grid, Paid), (QStringList{"0.00", "无需缴款", "24,000.00", "0.00"}));
+
+    ClickCell(grid, 2, Report);
+    Send("介质申报");
+    EXPECT_EQ(host.messages, QStringList{"报表名称为[限售股转让所得报告表]，报表状态为[已扣款]的报表不允许申报。"});
+    EXPECT_TRUE(host.Received(WM_HOST_DATACHANGED).isEmpty());
+}
+
+TEST_F(DeclareScreen, ChecksFollowTheSelectionAndTheReverse)
+{
+    Open(DeclaredAgent);
+    EXPECT_EQ(grid->CheckedCount(), 0);
+    ClickCell(grid, 1, Report);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->Node(1).Checked() && grid->Node(2).Checked());
+    ClickCell(grid, 1, Check);
+    EXPECT_FALSE(grid->Selected(grid->Node(1)));
+    EXPECT_EQ(grid->CheckedCount(), 1);
+    EXPECT_TRUE(grid->Node(2).Checked());
+}
+
+TEST_F(DeclareScreen, RefusedDeclarationCanBeSentAgain)
+{
+    Open(ToBeRefusedAgent);
+    Send("网络申报"); // a single row is checked by itself
+    Fetch("网络反馈");
+    EXPECT_TRUE(host.results.back().text.contains("已注销"));
+    EXPECT_EQ(grid->Text(0, State), "申报失败");
+    Send("网络申报");
+    EXPECT_EQ(grid->Text(0, State), "未反馈");
+}
+
+TEST_F(DeclareScreen, MediaDeclarationIsRevokedOrAnsweredByItsOwnFile)
+{
+    Open(MediaAgent);
+    const QString outdatedFile = FeedbackFile();
+    grid->setColumnWidth(Report, 60);
+    grid->grab();
+    grid->setColumnWidth(Operation, 200); // the picture moves to the new middle
+    ClickCell(grid, 0, Operation, {-60, 0});
+    EXPECT_TRUE(host.questions.isEmpty());
+    host.answers = {false};
+    ClickCell(grid, 0, Operation);
+    EXPECT_EQ(grid->Text(0, State), "未反馈");
+    ClickCell(grid, 0, Operation);
+    EXPECT_EQ(host.messages, QStringList{"撤销成功。"});
+    EXPECT_EQ(grid->Text(0, State), "未报送");
+    EXPECT_TRUE(grid->isColumnHidden(Operation));
+
+    Send("介质申报");
+    EXPECT_TRUE(Child(screen, "btnFSSB")->isEnabled());
+    host.fileToOpen = outdatedFile;
+    Fetch("介质反馈");
+    EXPECT_EQ(grid->Text(0, State), "未反馈");
+    QFile::remove(outdatedFile);
+    host.fileToOpen = FeedbackFile();
+    Fetch("介质反馈");
+    EXPECT_EQ(grid->Text(0, State), "申报成功未扣款");
+}
+
+TEST_F(DeclareScreen, CountdownResumesFromTheLastSend)
+{
+    host.settings.sendInterval = 60;
+    host.services->Get<IUserConfig>()->SetLastSendTime(Now() - 58 / SecondsPerDay);
+    Open(LargeAgent);
+    const QLabel* time = Child<QLabel>(screen, "lblTime");
+    for (const char* shown : {"1", "0"}) {
+        ASSERT_TRUE(WaitFor([&] { return time->text() == shown; }));
+        EXPECT_FALSE(Child(screen, "btnFSSB")->isEnabled());
+    }
+    Ready("btnFSSB");
+    EXPECT_EQ(time->text(), "");
+}
+
+TEST(SendWait, EndsForATimeLongAgoOrInTheFuture)
+{
+    const TDateTime now = Now();
+    EXPECT_EQ(RemainingSendWait(now, now - 30 / SecondsPerDay, 60), 30);
+    for (const TDateTime lastSend :
+         {now - 60 / SecondsPerDay, now + 1 / SecondsPerDay, NEVER_SENT, 0.0, now - 4294967306.0 / SecondsPerDay})
+        EXPECT_LE(RemainingSendWait(now, lastSend, 60), 0) << lastSend;
+}
+
+TEST_F(DeclareScreen, Region31ActsAtOnceOnTheAgentsChannel)
+{
+    host.settings.areaCode = "310000";
+    Open(LargeAgent);
+    EXPECT_EQ(Child<QAbstractButton>(screen, "btnFSSB")->text(), "发送申报");
+    Click(Ready("btnFSSB"));
+    Click(Ready("btnHQFK"));
+    EXPECT_EQ(grid->Text(0, State), "申报成功");
+    EXPECT_EQ(host.usageEvents, QStringList{"SB0603"});
+
+    Open(MediaAgent);
+    host.fileToOpen = FeedbackFile();
+    Click(Ready("btnHQFK"));
+    EXPECT_EQ(host.results.back().caption, "介质反馈结果");
+}
+
+TEST_F(DeclareScreen, OnlyRegion35OffersTaxPayment)
+{
+    Open(LargeAgent);
+    EXPECT_FALSE(Child(screen, "btnSKJN")->isVisible());
+    host.settings.areaCode = "350200";
+    Open(LargeAgent);
+    EXPECT_EQ(grid->height(), 185);
+    Click(Child(screen, "btnSKJN"));
+    EXPECT_EQ(host.messages, QStringList{"参考宿主程序没有“税款缴纳”功能。"});
+}
+
+TEST_F(DeclareScreen, ColumnsGrowWithTheDisplay)
+{
+    struct WideScreen : TScreen {
+        int Width() const override { return 1280; }
+    } wide;
+    const QScopedValueRollback<TScreen*> replaced(Screen, &wide);
+    Open(MediaAgent);
+    EXPECT_EQ(grid->columnWidth(Check), 22);
+    EXPECT_EQ(grid->columnWidth(Report), 187);
+    EXPECT_EQ(grid->columnWidth(Operation), 100);
+}
+
+TEST_F(DeclareScreen, MergeModeSendsThreeReportsAsOne)
+{
+    host.settings.mergeMode = true;
+    Open(FourReportsAgent);
+    ASSERT_EQ(ColumnTexts(grid, Report), QStringList{"扣缴所得税报告表"});
+    EXPECT_EQ(grid->Text(0, PersonTimes), "9");
+    Send("介质申报");
+    EXPECT_TRUE(grid->isColumnHidden(Operation));
+    for (const char* report : {REPORT_SB0603, REPORT_SB0611, REPORT_SB0636})
+        EXPECT_EQ(host.Stored(FourReportsAgent, report).state, SBSTATE_NO_FEEDBACK) << report;
+    EXPECT_TRUE(host.Stored(FourReportsAgent, REPORT_SB0639).needsBuild);
+    EXPECT_EQ(host.Stored(FourReportsAgent).personTimes, 5);
+}
+
+TEST_F(DeclareScreen, SimpleFillModeHidesTwoReports)
+{
+    host.settings.simpleFillMode = true;
+    Open(DeclaredAgent);
+    EXPECT_EQ(ColumnTexts(grid, Report), (QStringList{"扣缴所得税报告表", "上市公司派发股息红利报告表"}));
+}
+
+TEST_F(DeclareScreen, FailedChecksStopTheWork)
+{
+    Open(IncompleteStaffAgent);
+    EXPECT_TRUE(host.messages.last().contains("测试无证"));
+    EXPECT_TRUE(host.Stored(IncompleteStaffAgent).needsBuild);
+
+    Open(ApprovedAgent);
+    Send("网络申报");
+    EXPECT_TRUE(host.messages.last().endsWith("申报税额与核定税额不符。"));
+    EXPECT_EQ(grid->Text(0, State), "未报送");
+    host.settings.approvedCheck = false;
+    Send("网络申报");
+    EXPECT_EQ(grid->Text(0, State), "未反馈");
+}
+
+TEST_F(DeclareScreen, EntryPointSwitchesTheMonthAndObeysTheMenu)
+{
+    Open(FourReportsAgent, "a=1;KeyValue=202607");
+    EXPECT_EQ(grid->Text(0, Type), "补录申报");
+    Open(FourReportsAgent, "KeyValue=never");
+    EXPECT_EQ(host.messages, QStringList{"切换所得月份失败"});
+
+    struct Forbidding : MenuManager {
+        bool CanOpenMenu(const QString& params) override { return params != "role=guest"; }
+    };
+    host.services->Set<IMenuManager>(Make<Forbidding>());
+    EXPECT_FALSE(host.Open(refhost::DeclareScreen, "role=guest"));
+    EXPECT_EQ(Application->Forms().size(), 2);
+}
+
+TEST_F(DeclareScreen, FailedSendKeepsTheLastSendTimeAndJoinsTheRefusals)
+{
+    Open(FourReportsAgent);
+    host.books.SendByNetwork({{FourReportsAgent, WorkingMonth, REPORT_SB0611}});
+    host.ReloadScreens();
+    host.books.SendByNetwork({{FourReportsAgent, WorkingMonth}}); // behind the screen's back
+    ClickCell(grid, 0, Check);
+    ClickCell(grid, 1, Check);
+    Send("网络申报");
+    EXPECT_EQ(host.messages, QStringList{"报表名称为[特定行业工资薪金报告表]，报表状态为[未反馈]的报表不允许申报。"
+                                         "2026年11月扣缴所得税报告表的状态为[未反馈]，不能申报。"});
+    EXPECT_EQ(host.services->Get<IUserConfig>()->GetLastSendTime(), NEVER_SENT);
+    EXPECT_EQ(grid->Text(0, State), "未反馈");
+}
+
+TEST_F(DeclareScreen, SurvivesAPressAReloadAndACloseDuringASend)
+{
+    host.settings.areaCode = "310000";
+    Open(LargeAgent);
+    const QPointer<QWidget> alive(screen);
+    const int serial = host.Stored(DeclaredAgent, REPORT_SB0639).serial;
+    host.whileWaiting = [&] {
+        ASSERT_TRUE(alive);
+        if (screen->IsClosed())
+            return;
+        Click(Child(screen, "btnFSSB"));
+        host.ReloadScreens();
+        SendWindowMessage(screen->Handle(), WM_HOST_CLOSEFORM);
+    };
+    Click(Child(screen, "btnFSSB"));
+    host.Settle();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(host.Stored(LargeAgent).serial, serial + 1);
+    EXPECT_EQ(host.results.size(), 1u);
+    EXPECT_EQ(host.messages, QStringList());
+}
+
+} // namespace

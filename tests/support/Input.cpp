@@ -1,0 +1,80 @@
+#include "tests/support/Input.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '[' << texts.join(" | ").toStdString() << ']';
+}
+
+void PrintTo(Money amount, std::ostream* out)
+{
+    *out << amount.ToString(4).toStdString();
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 30'000);
+}
+
+void Click(QWidget* widget, std::optional<QPoint> point)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* window = widget->window();
+    const QPoint place = widget->mapTo(window, point.value_or(widget->rect().center()));
+    if (!widget->isVisible() || !window->rect().contains(place))
+        throw Exception("cannot click " + widget->objectName() + ", which is out of sight");
+    QWidget* target = window->childAt(place) ? window->childAt(place) : window;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, place));
+}
+
+void ClickMenu(QWidget* button, const QString& entry)
+{
+    Click(button);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+        if (action->text() == entry)
+            return Click(menu, menu->actionGeometry(action).center());
+    }
+    throw Exception("no menu with the entry " + entry);
+}
+
+QRect CellRect(TVirtualStringTree* grid, int row, int column)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    grid->scrollTo(grid->model()->index(row, column));
+    return grid->GetDisplayRect(grid->Node(row), column);
+}
+
+void ClickCell(TVirtualStringTree* grid, int row, int column, QPoint offset)
+{
+    Click(grid->viewport(), CellRect(grid, row, column).center() + offset);
+}
+
+void DoubleClickCell(TVirtualStringTree* grid, int row, int column)
+{
+    ClickCell(grid, row, column);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellRect(grid, row, column).center());
+}
+
+void ClickHeader(TVirtualStringTree* grid, int column)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    Click(header->viewport(),
+          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+}
+
+QStringList ColumnTexts(TVirtualStringTree* grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->RootNodeCount(); ++row)
+        texts += grid->Text(row, column);
+    return texts;
+}
