@@ -1,0 +1,248 @@
+#include "refhost/print/TableReport.h"
+
+#include "platform/Exception.h"
+#include "platform/Look.h"
+#include "platform/Text.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+
+#include <algorithm>
+
+namespace refhost {
+
+namespace {
+
+// Lengths are tenths of a point, so that the pages break alike on every device.
+constexpr double Point = 10;
+constexpr double TitleSize = 15 * Point;
+constexpr double TitleHeight = 28 * Point;
+constexpr double LineSize = 8.5 * Point;
+constexpr double LineHeight = 14 * Point;
+constexpr double Gap = 4 * Point;
+constexpr QMarginsF CellPadding(1.2 * Point, 2 * Point, 1.2 * Point, 2 * Point);
+constexpr QColor HeadColor(0xEE, 0xEE, 0xEE);
+
+QFont ReportFont(double size, bool bold = false)
+{
+    QFont font = SongFont(std::max(int(size), 1));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // Shaping swaps the digits next to a letter for variants, which a PDF file cannot map back to text.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+QTextOption Wrapped(Qt::Alignment alignment)
+{
+    QTextOption option(alignment | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+class Pages
+{
+public:
+    Pages(const TableReport& report, QPainter& painter, QSizeF size);
+
+    int Count() const { return int(m_firstRows.size()); }
+    void Paint(int page);
+
+private:
+    enum class RowKind { Heads, Data };
+
+    void BreakPages();
+    double RowHeight(const QStringList& cells, RowKind kind);
+    void PaintRow(const QStringList& cells, RowKind kind, double height);
+    void PaintNumber(const QRectF& box, const QString& text);
+    void PaintLines(const std::vector<TableReport::Line>& lines);
+
+    const TableReport& m_report;
+    QPainter& m_painter;
+    const QSizeF m_size;
+    const QFont m_tableFont;
+    const QFontMetricsF m_metrics;
+    QStringList m_captions;
+    std::vector<double> m_widths;
+    double m_headsHeight = 0;
+    std::vector<double> m_heights;
+    std::vector<size_t> m_firstRows{0};
+    double m_top = 0;
+};
+
+Pages::Pages(const TableReport& report, QPainter& painter, QSizeF size)
+    : m_report(report), m_painter(painter), m_size(size), m_tableFont(ReportFont(report.FontSize * Point)),
+      m_metrics(m_tableFont, painter.device())
+{
+    double total = 0;
+    for (const TableReport::Column& column : report.Columns)
+        total += column.Width;
+    for (const TableReport::Column& column : report.Columns) {
+        m_captions += column.Caption;
+        m_widths.push_back(total > 0 ? size.width() * column.Width / total : 0);
+    }
+    BreakPages();
+}
+
+void Pages::BreakPages()
+{
+    m_painter.setFont(m_tableFont);
+    m_headsHeight = RowHeight(m_captions, RowKind::Heads);
+    const double room =
+        m_size.height() - TitleHeight - double(m_report.HeadLines.size() + 1) * LineHeight - 2 * Gap - m_headsHeight;
+
+    double used = 0;
+    for (const QStringList& row : m_report.Rows) {
+        const size_t index = m_heights.size();
+        // The foot lines stay with the last row.
+        const double foot = index + 1 == m_report.Rows.size() ? double(m_report.FootLines.size()) * LineHeight : 0;
+        m_heights.push_back(std::min(RowHeight(row, RowKind::Data), room - foot));
+        if (used > 0 && used + m_heights.back() + foot > room) {
+            m_firstRows.push_back(index);
+            used = 0;
+        }
+        used += m_heights.back();
+    }
+}
+
+double Pages::RowHeight(const QStringList& cells, RowKind kind)
+{
+    double height = m_metrics.height();
+    for (size_t column = 0; column < m_widths.size(); ++column) {
+        if (kind == RowKind::Data && m_report.Columns[column].IsNumber)
+            continue;
+        const QRectF box = QRectF(0, 0, m_widths[column], m_size.height()) - CellPadding;
+        height = std::max(height, m_painter.boundingRect(box, cells.value(column), Wrapped(Qt::AlignLeft)).height());
+    }
+    return height + CellPadding.top() + CellPadding.bottom();
+}
+
+void Pages::Paint(int page)
+{
+    m_painter.setPen(QPen(Qt::black, 0.4 * Point));
+    m_painter.setFont(ReportFont(TitleSize, true));
+    m_painter.drawText(QRectF(0, 0, m_size.width(), TitleHeight), Qt::AlignHCenter | Qt::AlignTop, m_report.Title);
+    m_top = TitleHeight;
+    PaintLines(m_report.HeadLines);
+    m_top += Gap;
+
+    const bool isLast = page + 1 == Count();
+    m_painter.setFont(m_tableFont);
+    PaintRow(m_captions, RowKind::Heads, m_headsHeight);
+    for (size_t row = m_firstRows[page]; row < (isLast ? m_heights.size() : m_firstRows[page + 1]); ++row)
+        PaintRow(m_report.Rows[row], RowKind::Data, m_heights[row]);
+    m_top += Gap;
+    if (isLast)
+        PaintLines(m_report.FootLines);
+
+    m_painter.setFont(ReportFont(LineSize));
+    m_painter.drawText(QRectF(QPointF(), m_size), Qt::AlignHCenter | Qt::AlignBottom,
+                       Format("第%d页 共%d页", page + 1, Count()));
+}
+
+void Pages::PaintRow(const QStringList& cells, RowKind kind, double height)
+{
+    m_painter.setBrush(kind == RowKind::Heads ? QBrush(HeadColor) : Qt::NoBrush);
+    double left = 0;
+    for (size_t column = 0; column < m_widths.size(); left += m_widths[column++]) {
+        const QRectF cell(left, m_top, m_widths[column], height);
+        m_painter.drawRect(cell);
+        if (kind == RowKind::Data && m_report.Columns[column].IsNumber)
+            PaintNumber(cell - CellPadding, cells.value(column));
+        else
+            m_painter.drawText(cell - CellPadding, cells.value(column), Wrapped(Qt::AlignHCenter));
+    }
+    m_top += height;
+}
+
+void Pages::PaintNumber(const QRectF& box, const QString& text)
+{
+    const double width = m_metrics.horizontalAdvance(text);
+    if (width > box.width())
+        m_painter.setFont(ReportFont(m_tableFont.pixelSize() * box.width() / width));
+    m_painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
+    if (width > box.width())
+        m_painter.setFont(m_tableFont);
+}
+
+void Pages::PaintLines(const std::vector<TableReport::Line>& lines)
+{
+    m_painter.setFont(ReportFont(LineSize));
+    for (const TableReport::Line& line : lines) {
+        const QRectF box(0, m_top, m_size.width(), LineHeight);
+        QRectF right;
+        m_painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, line.Right, &right);
+        const int room = int(box.width() - right.width() - Gap);
+        m_painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                           m_painter.fontMetrics().elidedText(line.Left, Qt::ElideRight, room));
+        m_top += LineHeight;
+    }
+}
+
+// A font may draw a character and the radical of the same shape with one glyph. Qt then writes into the file that the
+// glyph means the radical, and a search for a name with 金 or 马 finds nothing.
+void MapRadicalsToCharacters(QByteArray& pdf)
+{
+    static const QHash<QByteArray, QByteArray> characterOfRadical = [] {
+        const QRawFont font = QRawFont::fromFont(ReportFont(Point), QFontDatabase::SimplifiedChinese);
+        const auto glyph = [&](char16_t code) { return font.glyphIndexesForString(QChar(code)).value(0); };
+        const auto hex = [](char16_t code) { return QByteArray::number(code, 16).toUpper(); };
+        QHash<quint32, char16_t> characterOfGlyph;
+        for (char16_t character = 0x4E00; character <= 0x9FFF; ++character)
+            characterOfGlyph.insert(glyph(character), character);
+        characterOfGlyph.remove(0);
+
+        QHash<QByteArray, QByteArray> codes;
+        for (char16_t radical = 0x2E80; radical <= 0x2FDF; ++radical) {
+            if (const char16_t character = characterOfGlyph.value(glyph(radical)))
+                codes.insert(hex(radical), hex(character));
+        }
+        return codes;
+    }();
+
+    // The maps are plain text with codes like <2FA6>, so no offset in the file changes.
+    for (qsizetype at = 0; (at = pdf.indexOf("beginbfrange", at)) >= 0;) {
+        for (const qsizetype end = pdf.indexOf("endbfrange", ++at); at < end; ++at) {
+            if (const QByteArray code = pdf.mid(at, 4); pdf[at - 1] == '<' && characterOfRadical.contains(code))
+                pdf.replace(at, 4, characterOfRadical[code]);
+        }
+    }
+}
+
+} // namespace
+
+bool PaintReport(const TableReport& report, QPagedPaintDevice& device)
+{
+    InstallFontSubstitutes();
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double scale = device.logicalDpiX() / (72 * Point);
+    painter.scale(scale, scale);
+
+    Pages pages(report, painter, QSizeF(device.width(), device.height()) / scale);
+    for (int page = 0; page < pages.Count(); ++page) {
+        if (page > 0 && !device.newPage())
+            return false;
+        pages.Paint(page);
+    }
+    return painter.end();
+}
+
+QByteArray ToPdf(const TableReport& report, const QPageLayout& page)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(report.Title);
+    writer.setPageLayout(page);
+    if (!PaintReport(report, writer))
+        throw Exception("无法生成PDF文件。");
+    MapRadicalsToCharacters(pdf);
+    return pdf;
+}
+
+} // namespace refhost

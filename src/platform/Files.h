@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+/// In UTF-8 bytes. File systems take 255, of which the temporary name that a file is written under needs 7.
+inline constexpr int MaxFileNameBytes = 248;
+
+/// A text as a part of a file name: what no name may hold becomes "_", and it is cut to that many UTF-8 bytes.
+QString FileNamePart(const QString& text, qsizetype maxBytes);
+
+/// Writes or replaces a file. When that fails it throws the reason, and an older file stays as it was.
+void WriteWholeFile(const QString& path, const QByteArray& content);

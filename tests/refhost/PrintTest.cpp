@@ -1,0 +1,155 @@
+#include "refhost/print/ReportTemplate.h"
+
+#include "platform/Files.h"
+#include "tests/support/Documents.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace refhost;
+
+namespace {
+
+class Printing : public testing::Test
+{
+protected:
+    static PrintJob Job(const QString& name, int rows = 1)
+    {
+        PrintJob job{{"标题", {{"head-left", "head-right"}}, {{"姓名", 1}, {"金额", 1, true}}, {}, {{"foot-line"}}},
+                     name};
+        for (int row = 0; row < rows; ++row)
+            job.Report.Rows.push_back({QString(row % 7 ? "<%1>" : "<%1>\nsecond line").arg(row), "1.00"});
+        return job;
+    }
+
+    // Runs one command from an event loop, as a click would.
+    static void Command(const std::function<void()>& body)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            body();
+            QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        });
+        loop.exec();
+    }
+
+    ReportPrinter::Outcome PreviewAndPress(PrintJob job, const QString& caption)
+    {
+        QTimer::singleShot(0, [caption] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            EXPECT_EQ(dialog->findChild<QPrintPreviewWidget*>()->orientation(), QPageLayout::Landscape);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == caption)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        job.Preview = job.ShowSettings = true;
+        return printer.Print(job);
+    }
+
+    QStringList Files() const { return QDir(folder.filePath("pdf")).entryList(QDir::Files); }
+
+    QTemporaryDir folder;
+    QStringList messages;
+    ReportPrinter printer{folder.filePath("pdf"), [this](const QString& text) { messages += text; },
+                          [] { return PrintDevices{.HasDisplay = true}; }};
+};
+
+TEST_F(Printing, EveryPageHasItsHeadsAndNumberAndEveryRowIsPrintedOnce)
+{
+    printer.Print(Job("long", 150));
+
+    const QStringList pages = ReadPdfPages(folder.filePath("pdf/long.pdf"));
+    ASSERT_GT(pages.size(), 3);
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        for (const char* text : {"标题", "head-left", "head-right", "姓名金额"})
+            EXPECT_TRUE(pages[page].contains(text)) << text << " on page " << page;
+        EXPECT_TRUE(pages[page].contains(QString("第%1页共%2页").arg(page + 1).arg(pages.size())));
+        EXPECT_EQ(pages[page].contains("foot-line"), page + 1 == pages.size());
+    }
+    for (int row = 0; row < 150; ++row)
+        EXPECT_EQ(pages.join("").count(QString("<%1>").arg(row)), 1) << row;
+}
+
+TEST_F(Printing, ARunWritesAFileForEachJobAndSaysWhereOnce)
+{
+    Command([&] {
+        EXPECT_EQ(PreviewAndPress(Job("../same"), "保存为PDF"), ReportPrinter::Outcome::Done);
+        printer.Print(Job("../same"));
+    });
+    EXPECT_TRUE(QDir(folder.filePath("pdf")).entryList(QDir::Files | QDir::Hidden) ==
+                QStringList({".._same (2).pdf", ".._same.pdf"}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(folder.filePath("pdf")));
+}
+
+TEST_F(Printing, ACancelledPreviewDropsItsRunButNotTheNext)
+{
+    Command([&] {
+        EXPECT_EQ(PreviewAndPress(Job("first"), "取消"), ReportPrinter::Outcome::Cancelled);
+        QDialog message;
+        QTimer::singleShot(1, &message, &QDialog::accept);
+        message.exec();
+        EXPECT_EQ(printer.Print(Job("second")), ReportPrinter::Outcome::DroppedWithItsRun);
+    });
+    Command([&] { printer.Print(Job("third")); });
+    EXPECT_TRUE(Files() == QStringList{"third.pdf"});
+}
+
+TEST_F(Printing, AFolderThatCannotBeWrittenIsAFailure)
+{
+    WriteWholeFile(folder.filePath("pdf"), "a file in the folder's place");
+    EXPECT_THROW(printer.Print(Job("report")), Exception);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Printing, TheTemplateFilesDecideTheReportAndAFaultInThemIsNamed)
+{
+    const Ref<MemDataSet> data = Make<MemDataSet>();
+    data->AddField("NAME", FIELDTYPE_TEXT, 10, 0);
+    data->AddField("TAX", FIELDTYPE_FLOAT, 0, 0);
+    ASSERT_TRUE(data->Open());
+    for (const double tax : {1.005, 0.035}) {
+        data->Append();
+        data->SetString("NAME", "a");
+        data->SetFloat("TAX", tax);
+        data->Post();
+    }
+    data->SetGetTextProc("NAME", [](const QString& value) { return value.toUpper(); });
+    const Ref<ReportParams> params = Make<ReportParams>();
+    params->SetParam(GbkText("who"), GbkText("{who}公司"));
+
+    const auto fill = [&](const QString& changedFile = {}, const QByteArray& content = {}) {
+        QMap<QString, QByteArray> files{
+            {"form", R"(<report title="of {who}"/>)"},
+            {"config", R"(<config columns="columns" fontSize="7"/>)"},
+            {"printer", R"(<printer paper="A3" orientation="portrait" margin="5"/>)"},
+            {"columns", R"(<columns><column field="NAME" width="1" shows="text" totalsLabel="all"/>
+                <column field="TAX" width="1" shows="sum"/><column field="TAX" width="1" shows="rate"/></columns>)"}};
+        if (!changedFile.isEmpty())
+            files[changedFile] = content;
+        for (const QString& name : files.keys())
+            WriteWholeFile(folder.filePath(name), files[name]);
+        return FillTemplate({folder.filePath("form"), folder.filePath("config"), folder.filePath("printer")}, *data,
+                            *params);
+    };
+
+    const PrintJob job = fill();
+    EXPECT_TRUE(job.Report.Title == "of {who}公司");
+    EXPECT_EQ(job.Page.pageSize().id(), QPageSize::A3);
+    EXPECT_TRUE(job.Report.Rows ==
+                (std::vector<QStringList>{{"A", "1.01", "100.5%"}, {"A", "0.04", "3.5%"}, {"all", "1.04", ""}}));
+
+    EXPECT_THROW(fill("form", "<report>"), Exception);
+    EXPECT_THROW(fill("form", R"(<report title="{unknown}"/>)"), Exception);
+    EXPECT_THROW(fill("printer", R"(<printer paper="A9" orientation="portrait" margin="5"/>)"), Exception);
+    EXPECT_THROW(fill("columns", R"(<columns><column field="NONE" width="1" shows="sum"/></columns>)"), Exception);
+}
+
+} // namespace

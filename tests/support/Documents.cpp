@@ -1,0 +1,55 @@
+#include "tests/support/Documents.h"
+
+#include "platform/Exception.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace {
+
+QString RunProgram(const QString& folder, const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw Exception(program + " failed: " + process.readAllStandardError());
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+QString RunPython(const QString& folder, const QString& script, const QStringList& arguments)
+{
+    // Debian's Python, which has the packages; another one may come first in the path.
+    return RunProgram(folder, "/usr/bin/python3", QStringList{"-X", "utf8", "-c", script} + arguments).trimmed();
+}
+
+QList<QVariantList> ReadWithXlrd(const QString& path)
+{
+    const QString json = RunPython({}, R"(
+import io, json, sys, xlrd
+warnings = io.StringIO()
+sheet = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=warnings).sheet_by_index(0)
+assert not warnings.getvalue(), warnings.getvalue()
+print(json.dumps([sheet.row_values(row) for row in range(sheet.nrows)]))
+)",
+                                   {path});
+    QList<QVariantList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(json.toUtf8()).array()) {
+        QVariantList& cells = rows.emplace_back();
+        for (const QJsonValue& cell : row.toArray())
+            cells += cell.isDouble() ? QVariant(cell.toDouble()) : QVariant(cell.toString());
+    }
+    return rows;
+}
+
+QStringList ReadPdfPages(const QString& path)
+{
+    QStringList pages = RunProgram({}, "pdftotext", {"-raw", path, "-"}).split('\f');
+    pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified().remove(' ');
+    return pages;
+}

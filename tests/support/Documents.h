@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+// Programs other than ours, to write the files that we read and to read the files that we write.
+
+/// Runs a Python script in that folder and gives what it printed. A failure throws.
+QString RunPython(const QString& folder, const QString& script, const QStringList& arguments = {});
+
+/// The rows of an .xls file's first sheet as xlrd reads them: each cell a `QString` or a `double`.
+QList<QVariantList> ReadWithXlrd(const QString& path);
+
+/// The text of each page, without white space, since a table wraps its cells.
+QStringList ReadPdfPages(const QString& path);
