@@ -49,7 +49,7 @@ private:
     void BtnSaveClick() { SetModalResult(mrCancel); }
 
     std::unique_ptr<Ui::FrmShowQueryData> ui;
-    QTimer tmInitSystem;
+    QTimer tmInitSystem{this};
     Ref<ITaxItemManager> m_query;
     std::unique_ptr<TVSTGridViewer> m_grid;
 };

@@ -1,6 +1,7 @@
 #include "ui/grid/f_VstGridView.h"
 
 #include "platform/controls/RangeBar.h"
+#include "tests/support/Input.h"
 #include "tests/ui/grid/GridRows.h"
 #include "ui/GridLook.h"
 #include "ui/grid/PropertyEditLink.h"

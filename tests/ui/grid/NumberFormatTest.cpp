@@ -1,5 +1,6 @@
 #include "ui/grid/NumberFormat.h"
 
+#include "tests/support/Input.h"
 #include "tests/ui/grid/GridRows.h"
 
 #include <gtest/gtest.h>

@@ -70,7 +70,7 @@ TEST_F(Summary, TheSumAsksABusinessObjectItselfAndLogsWhatItSkips)
     FillRows(data, {1, Null, Text("")});
     data.Rows.push_back(Make<HostRow>());
     EXPECT_EQ(Footer(), "3.25");
-    EXPECT_EQ(host.Errors().filter("[TVSTDataSummary.DoSum]").size(), 2);
+    EXPECT_EQ(host.log.filter("[TVSTDataSummary.DoSum]").size(), 2);
 }
 
 TEST_F(Summary, TheOwnerMaySupplyTheValueOfAColumnThatHasASummary)
