@@ -111,7 +111,7 @@ void TFrmDeclareFeedback::FormClose(TCloseAction& action)
 void TFrmDeclareFeedback::WndProc(TMessage& message)
 {
     if (message.Msg == WM_HOST_RELOAD)
-        LoadSBFKData();
+        WMRefreshData();
     else
         Tfrm_CustomEx::WndProc(message);
 }

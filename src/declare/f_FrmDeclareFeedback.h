@@ -35,6 +35,7 @@ private:
     void GenerateAndLoad();
     void LoadSBFKData();
     void RefreshSBFKView();
+    void WMRefreshData() { LoadSBFKData(); }
     void StartCountdown();
     void tmrSBFKTimer();
     void EnableNetworkButtons(bool enabled);

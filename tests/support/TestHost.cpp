@@ -177,7 +177,7 @@ QList<LPARAM> TestHost::Received(unsigned msg)
 
 TForm* TestHost::Open(const refhost::ScreenEntry& screen, const QString& params)
 {
-    const auto entryPoint = &screen == &refhost::DeclareScreen ? ShowDeclareAndFeedback : nullptr;
+    const auto entryPoint = &screen == &refhost::DeclareScreen ? ShowDeclareAndFeedback : ShowCorrectDeclare;
     const GbkText text(params);
     const char* characters = text.Bytes().constData();
     funcCode = screen.id;

@@ -8,7 +8,6 @@ int main(int argc, char* argv[])
 {
     testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     const QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // This makes 202611 the sample data's working month.

@@ -16,6 +16,13 @@ constexpr int TextMargin = 6;
 constexpr int CheckBoxWidth = 28;
 constexpr int SortGlyphWidth = 12;
 
+// The margin is on the side that the text is aligned to; on the other it may run almost to the line.
+QRect TextArea(const QRect& cell, Qt::Alignment alignment)
+{
+    return cell.adjusted(alignment == Qt::AlignLeft ? TextMargin : 1, 0, alignment == Qt::AlignRight ? -TextMargin : -1,
+                         0);
+}
+
 // A Chinese text that is too wide takes a second line where the row has room. Numbers and codes are never split.
 void PaintText(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text)
 {
@@ -147,7 +154,7 @@ void TVirtualStringTree::PaintCell(QPainter& painter, int index, int column, con
     painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, m_gridLineColor);
     painter.fillRect(cell.right(), cell.top(), 1, cell.height(), m_gridLineColor);
 
-    QRect textArea = cell.adjusted(TextMargin, 0, -TextMargin, 0);
+    QRect textArea = TextArea(cell, m_columns[column].Alignment);
     if (column == 0 && node.HasCheckBox) {
         TBrindleCheckBox::PaintThumb(painter, CheckBoxArea(cell), node.Checked());
         textArea.setLeft(cell.left() + CheckBoxWidth);
@@ -172,9 +179,9 @@ void TVirtualStringTree::PaintHeaderCell(QPainter& painter, int column, const QR
     if (OnAdvancedHeaderDraw)
         OnAdvancedHeaderDraw(painter, cell);
 
-    QRect textArea = cell.adjusted(TextMargin, 0, -TextMargin, 0);
+    QRect textArea = TextArea(cell, m_columns[column].Alignment);
     if (column == m_sortColumn && textArea.width() > 2 * SortGlyphWidth) {
-        textArea.setRight(textArea.right() - SortGlyphWidth);
+        textArea.setRight(cell.right() - TextMargin - SortGlyphWidth);
         const double tip = m_sortDirection == Qt::AscendingOrder ? -2.5 : 2.5;
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);

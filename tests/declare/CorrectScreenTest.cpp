@@ -1,0 +1,265 @@
+#include "declare/CorrectionRules.h"
+#include "host/f_CommonIntf.h"
+#include "refhost/services/DeclarationServices.h"
+#include "tests/support/TestHost.h"
+
+#include <QComboBox>
+
+using namespace refhost;
+
+namespace {
+
+constexpr int MonthColumn = 0;
+constexpr int OperationColumn = 8;
+constexpr QPoint LeftPicture(-30, 0);
+constexpr QPoint RightPicture(30, 0);
+
+// The history of the first sample enterprise.
+constexpr char NeverSent[] = "202605";
+constexpr char BeingInvalidated[] = "202606";
+constexpr char Supplement[] = "202607";
+constexpr char BeingCorrected[] = "202608";
+constexpr char Paid[] = "202609";
+constexpr char Unpaid[] = "202610";
+
+class CorrectScreen : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(host.exceptions + host.log, QStringList());
+        EXPECT_EQ(host.openProgressWindows, 0);
+    }
+
+    void Open()
+    {
+        screen = host.Open(refhost::CorrectScreen);
+        grid = Child<TVirtualStringTree>(screen, "VSTInfoList");
+    }
+
+    /// An empty month chooses "－请选择－".
+    void Search(const QString& from, const QString& to)
+    {
+        Child<QComboBox>(screen, "cbbQSSBYF")->setCurrentText(from.isEmpty() ? NO_SELECTION : MonthText(from));
+        Child<QComboBox>(screen, "cbbZZSBYF")->setCurrentText(to.isEmpty() ? NO_SELECTION : MonthText(to));
+        Click(Child(screen, "btnSearch"));
+    }
+
+    void ClickPicture(const QString& month, QPoint place = {})
+    {
+        Open();
+        Search(month, month);
+        grid->grab();
+        ClickCell(grid, 0, OperationColumn, place);
+    }
+
+    DeclarationRecord Stored(const QString& month) { return host.Stored(FourReportsAgent, REPORT_SB0603, month); }
+
+    void SendOrFetch(const char* button, const QString& entry)
+    {
+        host.Settle();
+        TForm* declare = Application->Forms().last();
+        ClickMenu(Child(declare, button), entry);
+    }
+
+    TestHost host;
+    TForm* screen = nullptr;
+    TVirtualStringTree* grid = nullptr;
+};
+
+TEST_F(CorrectScreen, ListsTheRangeAndRefusesAWrongOne)
+{
+    host.SwitchMonth(Paid);
+    Open();
+    EXPECT_EQ(ColumnTexts(grid, MonthColumn), QStringList{"2026年09月"});
+    Search({}, {});
+    EXPECT_EQ(grid->RootNodeCount(), 6); // the working month has no taxpayers before it is generated
+
+    host.whileWaiting = [&] { EXPECT_EQ(grid->RootNodeCount(), 0); };
+    Search(Unpaid, Paid);
+    Search(Paid, {});
+    EXPECT_EQ(screen->focusWidget(), Child(screen, "cbbZZSBYF"));
+    Search({}, Paid);
+    EXPECT_EQ(host.messages, (QStringList{"所得月份起不能大于所得月份止。", "请输入终止月份。", "请输入起始月份。"}));
+    EXPECT_EQ(grid->RootNodeCount(), 0);
+}
+
+TEST_F(CorrectScreen, AgencyEditionLeavesOutTwoReportsOnlyWithinARange)
+{
+    host.settings.onlySB0603 = true;
+    host.SwitchAgent(DeclaredAgent);
+    Open();
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{"扣缴所得税报告表", "上市公司派发股息红利报告表"}));
+    Search({}, {});
+    EXPECT_EQ(grid->RootNodeCount(), 10);
+
+    host.settings.monthLocked = true;
+    Open();
+    EXPECT_FALSE(Child(screen, "cbbQSSBYF")->isEnabled() || Child(screen, "cbbZZSBYF")->isEnabled());
+}
+
+TEST_F(CorrectScreen, EachPictureStartsItsOwnOperationAndNothingElseDoes)
+{
+    const struct {
+        const char* month;
+        QPoint place;
+        QString question;
+    } cases[] = {
+        {Unpaid, LeftPicture, "确定要对[2026年10月]进行更正申报吗？"},
+        {Unpaid, RightPicture, "您确定要撤销[2026年10月]的申报吗？"},
+        {Unpaid, {}, ""},
+        {Paid, {}, "确定要对[2026年09月]进行更正申报吗？"},
+        {Paid, {45, 0}, ""},
+        {BeingCorrected, {}, "您确定要撤销[2026年08月]的更正申报吗？"},
+        {Supplement, {}, "您确定要撤销[2026年07月]的申报吗？"},
+        {BeingInvalidated, {}, ""},
+        {NeverSent, {}, "您确定要撤消[2026年05月]的申报数据吗？"},
+    };
+    for (const auto& [month, place, question] : cases) {
+        const QString before = Stored(month).StateText();
+        host.questions.clear();
+        host.answers = {false, false};
+        ClickPicture(month, place);
+        EXPECT_EQ(host.questions.join(""), question) << month;
+        EXPECT_EQ(Stored(month).StateText(), before);
+        host.Close(screen);
+    }
+}
+
+TEST_F(CorrectScreen, CorrectionIsStartedAndThenSent)
+{
+    host.answers = {true}; // do not show the hint again
+    ClickPicture(Paid);
+    EXPECT_TRUE(host.messages.at(0).startsWith("1、更正申报将覆盖"));
+    EXPECT_EQ(host.messages.at(1), "参考宿主程序没有“扣缴所得税报告表填写”功能。");
+    EXPECT_TRUE(screen->IsClosed());
+    EXPECT_EQ(host.books.IncomeMonth(), Paid);
+    EXPECT_EQ(host.Received(WM_HOST_DATACHANGED), QList<LPARAM>{DATACHANGED_DECLARE});
+
+    host.Open(refhost::DeclareScreen);
+    SendOrFetch("btnFSSB", "网络申报");
+    EXPECT_EQ(Stored(Paid).type, SBTYPE_CORRECTION);
+    EXPECT_EQ(Stored(Paid).state, SBSTATE_NO_FEEDBACK);
+
+    const auto hints = [&] { return host.messages.filter("更正申报将覆盖").size(); };
+    ClickPicture(Unpaid, LeftPicture);
+    EXPECT_EQ(hints(), 1);
+    host.SwitchAgent(PlainAgent);
+    ClickPicture(Paid);
+    EXPECT_EQ(hints(), 2);
+}
+
+TEST_F(CorrectScreen, RevokingACorrectionBringsBackTheDeclaration)
+{
+    const DeclarationRecord before = Stored(Paid);
+    ClickPicture(Paid);
+    host.SwitchMonth(WorkingMonth);
+    ClickPicture(Paid);
+    EXPECT_EQ(host.messages.last(), "撤销成功！");
+    EXPECT_EQ(host.books.IncomeMonth(), Paid);
+    const DeclarationRecord after = Stored(Paid);
+    EXPECT_EQ(std::tie(after.type, after.state, after.feedbackResult, after.paid, after.lastSendTime),
+              std::tie(before.type, before.state, before.feedbackResult, before.paid, before.lastSendTime));
+    EXPECT_EQ(grid->Text(0, 7), "正常申报");
+}
+
+TEST_F(CorrectScreen, RevokesTheDataOfAnyMonthButTheWorkingOne)
+{
+    ClickPicture(NeverSent);
+    EXPECT_FALSE(host.books.Find({FourReportsAgent, NeverSent}));
+    EXPECT_EQ(grid->RootNodeCount(), 0);
+    host.SwitchAgent(LargeAgent);
+    ClickPicture(WorkingMonth);
+    EXPECT_EQ(host.messages, (QStringList{"撤销成功！", "当前所得月份的申报数据不能撤销！"}));
+    EXPECT_EQ(grid->RootNodeCount(), 1);
+}
+
+TEST_F(CorrectScreen, InvalidationIsPendingUntilItsFeedbackIsFetched)
+{
+    ClickPicture(Unpaid, RightPicture);
+    EXPECT_EQ(host.messages, QStringList{"当前【2026年10月】申报表已向局端发起作废请求，请在申报表报送中获取作废反馈"});
+    host.Settle();
+    ASSERT_EQ(Application->Forms().size(), 1);
+    auto* declarations = Child<TVirtualStringTree>(Application->Forms().first(), "VSTSBFKGrid");
+    EXPECT_EQ(declarations->Text(0, 2), "撤销处理中");
+    SendOrFetch("btnHQFK", "网络反馈");
+    EXPECT_EQ(declarations->Text(0, 2), "未报送");
+}
+
+TEST_F(CorrectScreen, FailedMonthSwitchIsNotSilent)
+{
+    struct StuckMonth : WithholdingManager {
+        using WithholdingManager::WithholdingManager;
+        int ChangeSDYF(const QString&, const QString&, int, const Ref<IProgressView>&) override
+        {
+            return Attempt([] { throw Exception("月份已锁定"); });
+        }
+    };
+    host.services->Set<ITavikManager>(Make<StuckMonth>(host));
+    for (const char* month : {Paid, BeingCorrected, Supplement}) {
+        host.messages.clear();
+        ClickPicture(month);
+        EXPECT_EQ(host.messages.value(host.messages.size() - 1), "月份已锁定") << month;
+        EXPECT_FALSE(screen->IsClosed());
+    }
+}
+
+TEST_F(CorrectScreen, SuspensionAndRulesStartNothing)
+{
+    host.settings.correctionOpen = false;
+    ClickPicture(Paid);
+    EXPECT_TRUE(host.messages.last().startsWith("尊敬的纳税人:\r\n        由于"));
+    host.settings.correctionOpen = true;
+    host.settings.switchFlag = "-1";
+    host.settings.switchMonth = Unpaid;
+    ClickPicture(Paid);
+    EXPECT_TRUE(host.messages.last().startsWith("尊敬的纳税人，"));
+    EXPECT_EQ(Stored(Paid).state, SBSTATE_PAID);
+}
+
+TEST_F(CorrectScreen, SimpleFillModeWarnsOfOtherIncome)
+{
+    host.settings.simpleFillMode = true;
+    ClickPicture(Paid);
+    EXPECT_EQ(host.questions.last(), "确定要对[2026年09月]进行更正申报吗？");
+    EXPECT_TRUE(host.messages.last().contains("工资薪金简易填写"));
+
+    host.database.Run("UPDATE kjsdsbgb SET sdxm = '0700' WHERE sdyf = ? AND nsrid = 1", {Unpaid});
+    ClickPicture(Unpaid, LeftPicture);
+    EXPECT_TRUE(host.questions.last().startsWith("你所更正[202610]月份的申报"));
+    EXPECT_EQ(host.questions.size(), 2);
+    EXPECT_EQ(Stored(Unpaid).type, SBTYPE_CORRECTION);
+}
+
+TEST(CorrectionRules, RefuseOldMonthsAndOtherDepartments)
+{
+    const struct {
+        const char* flag;
+        const char* month;
+        int agent;
+        const char* department;
+        const char* refusal;
+    } cases[] = {
+        {"-1", "201509", PlainAgent, "", "2015年09月及以前的"},
+        {"-1", "201510", PlainAgent, "", nullptr},
+        {"0", "201611", PlainAgent, "", "2016年12月以前的"},
+        {"0", "201612", PlainAgent, "", nullptr},
+        {"", "200001", PlainAgent, "", nullptr},
+        {"1", "200001", PlainAgent, "01", nullptr},
+        {"", "202601", DepartmentAgent, "01", "部门[第二营业部_02]"},
+        {"", "202601", DepartmentAgent, "02", nullptr},
+        {"-1", "201501", DepartmentAgent, "01", "2015年09月及以前的"},
+    };
+    TestHost host;
+    host.settings.switchMonth = "201510";
+    host.settings.switchDate = "20170115";
+    for (const auto& [flag, month, agent, department, refusal] : cases) {
+        host.settings.switchFlag = flag;
+        host.SwitchAgent(agent);
+        const QString text =
+            CorrectionRefusal(Make<Declaration>(DeclarationRecord{.key = {agent, month}, .deptCode = department}));
+        EXPECT_TRUE(refusal ? text.contains(refusal) : text.isEmpty()) << flag << ' ' << month << qPrintable(text);
+    }
+}
+
+} // namespace

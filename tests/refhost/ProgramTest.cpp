@@ -1,0 +1,36 @@
+#include "refhost/store/Files.h"
+#include "tests/support/TestHost.h"
+
+#include <QProcess>
+
+using namespace refhost;
+
+namespace {
+
+TEST(Program, SaysInOneMessageWhyItCannotStart)
+{
+    const QTemporaryDir folder;
+    const QByteArray garbage(5000, 'x');
+    WriteWholeFile(folder.filePath("damaged/books.sqlite"), garbage);
+    WriteWholeFile(folder.filePath("wrong/settings.ini"), "[system]\nsendInterval=soon\n");
+    const std::pair<QStringList, QString> cases[] = {
+        {{"--nonsense"}, "nonsense"},
+        {{"--open", "payroll"}, "--open"},
+        {{"--enterprises", "0"}, "--enterprises"},
+        {{"--data", folder.filePath("damaged/books.sqlite/below")}, "无法写入数据目录"},
+        {{"--data", folder.filePath("damaged")}, "已损坏"},
+        {{"--data", folder.filePath("wrong")}, "sendInterval"},
+        {{"--data", folder.filePath("new"), "--module", folder.filePath("none.so")}, "无法加载模块"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        QProcess program;
+        program.start(QCoreApplication::applicationDirPath() + "/velmora-host", arguments);
+        ASSERT_TRUE(program.waitForFinished(120'000));
+        EXPECT_EQ(program.exitCode(), 1);
+        const QStringList lines = SplitLines(program.readAllStandardError()).filter("velmora-host: ");
+        EXPECT_TRUE(lines.size() == 1 && lines[0].contains(reason)) << qPrintable(reason + lines.join('\n'));
+    }
+    EXPECT_EQ(ReadWholeFile(folder.filePath("damaged/books.sqlite"), 9999), garbage);
+}
+
+} // namespace
