@@ -1,8 +1,9 @@
 #include "refhost/print/ReportPrinter.h"
 
 #include "platform/Exception.h"
-#include "platform/Files.h"
+#include "platform/FileName.h"
 #include "platform/Text.h"
+#include "refhost/store/Files.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -131,18 +132,8 @@ ReportPrinter::Outcome ReportPrinter::Print(const PrintJob& job)
 void ReportPrinter::WritePdf(const PrintJob& job) const
 {
     // Like a sheet of paper, a new file replaces no earlier one.
-    const QDir folder(m_pdfFolder);
-    const QString name = FileNamePart(job.Name, MaxFileNameBytes - 20);
-    QString path = folder.filePath(name + ".pdf");
-    for (int number = 2; QFile::exists(path); ++number)
-        path = folder.filePath(Format("%s (%d).pdf", name, number));
-
-    folder.mkpath(".");
-    try {
-        WriteWholeFile(path, ToPdf(job.Report, job.Page));
-    } catch (const Exception&) {
-        throw Exception(Format("无法写入文件%s：%s", QDir::toNativeSeparators(path), CurrentExceptionMessage()));
-    }
+    const QString stem = QDir(m_pdfFolder).filePath(FileNamePart(job.Name, MaxFileNameBytes - 20));
+    WriteWholeFile(UnusedPath(stem, ".pdf"), ToPdf(job.Report, job.Page));
 }
 
 } // namespace refhost

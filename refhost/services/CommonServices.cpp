@@ -1,5 +1,9 @@
 #include "refhost/services/CommonServices.h"
 
+#include "refhost/objects/Objects.h"
+#include "refhost/print/ReportTemplate.h"
+#include "refhost/store/Files.h"
+
 #include <QLocale>
 
 namespace refhost {
@@ -47,7 +51,7 @@ Ref<IInterface> ObjectMaker::CreateObject(int number)
 
 Ref<IReportParams> ObjectMaker::NewReportParams()
 {
-    throw Exception("尚不支持打印。");
+    return Make<ReportParams>();
 }
 
 TDateTime BaseFuncs::TextToDate(const QString& text)
@@ -99,19 +103,31 @@ QString BaseFuncs::FormatMoney(double yuan, int decimals)
 
 Ref<IMemDataSet> BaseFuncs::NewMemDataSet()
 {
-    throw Exception("尚不支持打印。");
+    return Make<MemDataSet>();
 }
 
-bool BaseFuncs::IsFileInUse(const GbkText&)
+bool BaseFuncs::IsFileInUse(const GbkText& path)
 {
-    throw Exception("尚不支持导出。");
+    return IsOpenElsewhere(path.ToString());
 }
 
-bool PlatformManager::PrintReport(const QString&, const QString&, const QString&, bool, bool, HWND,
-                                  const Ref<IMemDataSet>&, const Ref<IReportParams>&, int, int, int, int, int,
-                                  QString& errorText, int, int)
-{
-    errorText = "尚不支持打印。";
+bool PlatformManager::PrintReport(const QString& templateFile, const QString& configFile, const QString& printerSetFile,
+                                  bool preview, bool showSettings, HWND owner, const Ref<IMemDataSet>& data,
+                                  const Ref<IReportParams>& params, int, int, int, int, int copies, QString& errorText,
+                                  int, int)
+try {
+    PrintJob job = FillTemplate({templateFile, configFile, printerSetFile}, ObjectOf<MemDataSet>(data),
+                                ObjectOf<ReportParams>(params));
+    job.Preview = preview;
+    job.ShowSettings = showSettings;
+    job.Owner = WidgetOfWindow(owner);
+    job.Copies = copies;
+    const ReportPrinter::Outcome outcome = m_host.printer.Print(job);
+    // Said once, and not again for each of the hundreds that may follow.
+    errorText = outcome == ReportPrinter::Outcome::Cancelled ? "已取消打印，所选企业均未打印。" : "";
+    return outcome == ReportPrinter::Outcome::Done;
+} catch (...) {
+    errorText = CurrentExceptionMessage();
     return false;
 }
 

@@ -75,8 +75,8 @@ public:
     explicit SystemService(Host& host) : m_host(host) {}
 
     HWND GetMainWindow() override { return m_host.mainFrame; }
-    QString GetReportDir() override { return m_host.appPath + "templates/"; }
-    QString GetTemplateDir() override { return m_host.appPath + "templates/"; }
+    QString GetReportDir() override { return m_host.TemplateFolder(); }
+    QString GetTemplateDir() override { return m_host.TemplateFolder(); }
     void RegisterWindow(HWND window) override { m_host.RegisterScreenWindow(window); }
 
 private:

@@ -3,7 +3,9 @@
 #include "refhost/services/CommonServices.h"
 #include "refhost/services/DeclarationServices.h"
 #include "refhost/services/Dictionaries.h"
+#include "refhost/services/ExcelService.h"
 #include "refhost/services/Hubs.h"
+#include "refhost/services/ImportManager.h"
 #include "refhost/services/Managers.h"
 #include "refhost/services/OperatorManager.h"
 #include "refhost/services/SqlService.h"
@@ -76,6 +78,7 @@ void Host::AddServices()
     services->Set<ISysConfig>(Make<SysConfig>(settings));
     services->Set<IUserConfig>(Make<UserConfig>(database));
     services->Set<IDBService>(Make<SqlService>(database));
+    services->Set<IExcelService>(Make<ExcelService>());
 
     services->Set<IZZLXCodeDict>(Make<DocumentTypes>());
     services->Set<ISDXMCodeDict>(Make<IncomeItems>());
@@ -90,6 +93,8 @@ void Host::AddServices()
     services->Set<IDLBManager>(Make<AgencyManager>(*this));
     services->Set<IRDCJManager>(Make<UsageLog>(*this));
     services->Set<IReportFillModeManager>(Make<FillModeManager>(settings));
+    services->Set<ICZTFManager>(Make<FiscalPayrollManager>(books));
+    services->Set<IPLDRService>(Make<ImportService>(*this));
 
     services->Set<ISBInfo>(Make<DeclarationContext>(books));
     services->Set<IGenerateReportData>(Make<ReportGenerator>(books));

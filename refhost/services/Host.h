@@ -3,6 +3,7 @@
 #include "host/interfaces/HostMessages.h"
 #include "host/interfaces/f_UIIntf.h"
 #include "refhost/modulelib/ModuleLibHost.h"
+#include "refhost/print/ReportPrinter.h"
 #include "refhost/services/ServiceFactory.h"
 #include "refhost/store/SampleData.h"
 
@@ -40,6 +41,7 @@ public:
     Database database;
     Books books;
     const Ref<ServiceFactory> services = Make<ServiceFactory>();
+    ReportPrinter printer{dataFolder.filePath("prints"), [this](const QString& text) { ShowMessage(text); }};
 
     /// True when the screen is open afterwards.
     virtual bool OpenScreen(const ScreenEntry& screen) = 0;
@@ -54,6 +56,9 @@ public:
 
     /// A result for the module to show and delete: a GBK file with these lines, or their text if it cannot be written.
     Ref<IErrorInfo> ResultFile(const QStringList& lines);
+
+    /// Of the Excel and the print templates, ending with the separator.
+    QString TemplateFolder() const { return appPath + "templates/"; }
 
     /// Where an open dialog should start; the host's services set it before they ask for a file.
     QString openFolder;

@@ -5,6 +5,7 @@
 #include "host/interfaces/f_OnlineHelpMgrIntf.h"
 #include "host/interfaces/f_RDCJMgrIntf.h"
 #include "host/interfaces/f_ReportFillModeIntf.h"
+#include "host/interfaces/f_TaxMgrIntf.h"
 #include "host/interfaces/f_TaxNsrIntf.h"
 #include "refhost/objects/Agent.h"
 #include "refhost/objects/ErrorInfo.h"
@@ -47,6 +48,20 @@ public:
     GbkText GetSB0636MenuID() override { return GbkText("限售股转让所得报告表填写"); }
     /// This host has no users, and so no rights to check.
     bool CanOpenMenu(const QString&) override { return true; }
+};
+
+class FiscalPayrollManager : public TInterfacedObject<ICZTFManager>
+{
+public:
+    explicit FiscalPayrollManager(Books& books) : m_books(books) {}
+
+    Money GetCZTFDYYJSE(const QString& month, int) override
+    {
+        return m_books.FiscalPayrollTax(m_books.CurrentAgentId(), month);
+    }
+
+private:
+    Books& m_books;
 };
 
 class AgencyManager : public TInterfacedObject<IDLBManager>

@@ -234,6 +234,18 @@ void Books::EnterIncome(const DeclarationKey& key, const std::vector<IncomeRow>&
     });
 }
 
+Money Books::FiscalPayrollTax(int agentId, const QString& month)
+{
+    return Money::FromScaled(
+        database.Value("SELECT paid FROM fiscal_payroll WHERE kjywrid = ? AND sdyf = ?", {agentId, month})
+            .toLongLong());
+}
+
+void Books::EnterFiscalPayrollTax(int agentId, const QString& month, Money paid)
+{
+    database.Run("REPLACE INTO fiscal_payroll VALUES (?, ?, ?)", {agentId, month, ValueOf(paid)});
+}
+
 IncomeProblems Books::CheckIncome(const DeclarationKey& key)
 {
     IncomeProblems problems;

@@ -56,6 +56,8 @@ public:
     {
         return Rows(key.agentId, key.reportCode, key.month, key.month);
     }
+    /// The tax of that month that has been paid through the fiscal unified payroll.
+    Money FiscalPayrollTax(int agentId, const QString& month);
 
     // Entering and generating
     void AddAgent(const AgentRecord& agent);
@@ -64,6 +66,7 @@ public:
     int AddTaxpayer(int agentId, const TaxpayerRecord& taxpayer);
     /// The rows replace those of the same income items, and leave the declaration to be generated.
     void EnterIncome(const DeclarationKey& key, const std::vector<IncomeRow>& rows);
+    void EnterFiscalPayrollTax(int agentId, const QString& month, Money paid);
     IncomeProblems CheckIncome(const DeclarationKey& key);
     /// Totals the rows, after which the declaration can be sent.
     void Generate(const DeclarationKey& key);

@@ -7,6 +7,12 @@ namespace refhost {
 /// Writes the file whole or not at all, making its folder if need be. Throws with the reason.
 void WriteWholeFile(const QString& path, const QByteArray& content);
 
+/// `stem` and `extension`, with a number between them if a file of that name exists.
+QString UnusedPath(const QString& stem, const QString& extension);
+
+/// True when some program holds the file open.
+bool IsOpenElsewhere(const QString& path);
+
 /// Throws with the reason when the file cannot be read or is larger than `limit` bytes.
 QByteArray ReadWholeFile(const QString& path, qint64 limit);
 

@@ -177,6 +177,7 @@ private:
             m_books.SendByNetwork({Generated(EnterWages(0))});
             break;
         case DeclaredAgent:
+            m_books.EnterFiscalPayrollTax(m_id, m_workingMonth, Yuan(100));
             Answered(EnterWages(0));
             m_books.FetchFeedback({Answered(EnterOther(REPORT_SB0636, RestrictedSharesItem, 80000))});
             Answered(EnterOther(REPORT_SB0611, SpecialIndustryWagesItem, 4000));

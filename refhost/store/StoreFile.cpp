@@ -40,6 +40,7 @@ void CreateTables(Database& database)
         QString("CREATE TABLE declarations ") + DeclarationColumns,
         "CREATE INDEX declarations_by_month ON declarations (sdyf, report)",
         QString("CREATE TABLE before_correction ") + DeclarationColumns,
+        "CREATE TABLE fiscal_payroll (kjywrid INTEGER, sdyf TEXT, paid INTEGER, PRIMARY KEY (kjywrid, sdyf))",
         R"(CREATE TABLE HDZS_HDXX (KJYWRBM TEXT, YXBZ TEXT, HDZSLX TEXT, ST_DATE TEXT, END_DATE TEXT, YSSDXM TEXT,
                HDZSRS INTEGER, HDSL INTEGER, YSSDL INTEGER, HYLRL INTEGER, YYNSE INTEGER, DGYNSE INTEGER, HDZYDM TEXT,
                YGRSRE_SKHD INTEGER, HDRS_SKHD INTEGER, YSRZE_SKHD INTEGER))",

@@ -1,6 +1,6 @@
 #include "refhost/print/ReportTemplate.h"
 
-#include "platform/Files.h"
+#include "refhost/store/Files.h"
 #include "tests/support/Documents.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "refhost/workbook/Workbook.h"
 
-#include "platform/Files.h"
+#include "refhost/store/Files.h"
 #include "refhost/workbook/Container.h"
 #include "refhost/workbook/XlsTemplate.h"
 #include "tests/support/Documents.h"

@@ -1,8 +1,6 @@
-#include "platform/Files.h"
+#include "platform/FileName.h"
 
-#include "platform/Exception.h"
-
-#include <QSaveFile>
+#include <QList>
 
 QString FileNamePart(const QString& text, qsizetype maxBytes)
 {
@@ -17,12 +15,4 @@ QString FileNamePart(const QString& text, qsizetype maxBytes)
         part += character;
     }
     return part;
-}
-
-void WriteWholeFile(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    // The commit flushes too, but does not notice when that fails.
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush() || !file.commit())
-        throw Exception(file.errorString());
 }
