@@ -37,8 +37,9 @@ QString TaxItemManager::PrintItems(const Ref<ITaxItemPrintParam>& params, int)
         PrintJob job{PageReport(page)};
         job.Name = Format("%s_%s_%s", job.Report.Title, m_conditions->from, job.Report.HeadLines[0].Left);
         job.Preview = choice.preview;
+        job.ShowSettings = true;
         job.Owner = QApplication::activeModalWidget();
-        m_printer.Print(job);
+        m_host.printer.Print(job);
     });
     return m_result->GetText();
 }

@@ -3,7 +3,6 @@
 #include "host/interfaces/f_TaxMgrIntf.h"
 #include "refhost/objects/ErrorInfo.h"
 #include "refhost/objects/TaxItem.h"
-#include "refhost/print/ReportPrinter.h"
 #include "refhost/services/Host.h"
 #include "refhost/services/QueryResult.h"
 
@@ -51,7 +50,6 @@ private:
     Ref<TaxItemList> m_items = Make<TaxItemList>();
     Ref<Pager> m_pager = Make<Pager>(m_items);
     Ref<ColumnList> m_columns;
-    ReportPrinter m_printer{m_host.dataFolder.filePath("print"), [this](const QString& text) { m_host.ShowMessage(text); }};
 };
 
 } // namespace refhost

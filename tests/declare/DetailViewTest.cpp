@@ -76,7 +76,7 @@ protected:
                (Child(dialog, "btnPageNext")->isEnabled() ? ">" : "");
     }
     QString RecordCount() { return Child<QLabel>(dialog, "lblPageRecCount")->text(); }
-    QFileInfoList Printed() { return QDir(host.dataFolder.filePath("print")).entryInfoList(QDir::Files); }
+    QFileInfoList Printed() { return QDir(host.dataFolder.filePath("prints")).entryInfoList(QDir::Files); }
 
     TestHost host;
     Ref<WatchedQuery> query = Make<WatchedQuery>(host, REPORT_SB0603);
@@ -186,7 +186,7 @@ TEST_F(DetailView, FailuresOfTheHostAreShownOrLogged)
         EXPECT_EQ(host.log.last(), "[TFrmShowQueryData.DoPrint]不能打印");
 
         query->failing.clear();
-        QFile inTheWay(host.dataFolder.filePath("print"));
+        QFile inTheWay(host.dataFolder.filePath("prints"));
         ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
         Click(Child(dialog, "btnModify"));
         EXPECT_TRUE(host.messages.last().startsWith("无法写入文件"));

@@ -1,4 +1,5 @@
 #include "declare/f_frmAddBSRY.h"
+#include "host/interfaces/f_CZYXXMgrIntf.h"
 #include "tests/support/NextDialog.h"
 #include "tests/support/TestHost.h"
 
@@ -19,7 +20,8 @@ protected:
     }
 
     /// Sends the agent's one declaration and works the dialog; false when none came.
-    bool Send(int agentId, const QString& how, const std::function<void()>& script = [] {})
+    bool Send(
+        int agentId, const QString& how, const std::function<void()>& script = [] {})
     {
         host.SwitchAgent(agentId);
         screen = host.Open(DeclareScreen);
