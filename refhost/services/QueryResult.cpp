@@ -13,7 +13,7 @@ std::vector<ColumnRecord> ColumnsOf(const QString& reportCode)
         {"XM", "姓名", 80, TextColumn},
         {"GH", "工号", 60, TextColumn},
         {"ZZLX", "证照类型", 90, TextColumn},
-        {"ZZHM", "证照号码", 150, TextColumn},
+        {"ZZHM", "证照号码", 165, TextColumn},
         {"SDXM", "所得项目", 130, TextColumn},
         {"QSRQ", "所得期间起", 90, DateColumn},
         {"ZZRQ", "所得期间止", 90, DateColumn},

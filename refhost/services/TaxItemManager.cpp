@@ -54,6 +54,7 @@ TableReport TaxItemManager::PageReport(const TaxItemList& page)
     report.FootLines = {{Format("以上为查询结果的第%d/%d页，%d条记录；全部共%d条记录。", m_pager->GetPageIndex(),
                                 m_pager->GetPageCount(), int(page.items.size()), m_pager->GetRecordCount())}};
 
+    report.FontSize = 7;
     report.Rows.resize(page.items.size());
     for (const Ref<ColumnInfo>& column : m_columns->columns) {
         if (!column->GetVisible())

@@ -19,6 +19,13 @@ QImage LoadSkinPicture(const GbkText& name)
     return QImage(QFileInfo(path).isFile() ? path : GetAppPath().ToString() + path);
 }
 
+void SetTextColor(QLabel* label, const QColor& color)
+{
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, color);
+    label->setPalette(colors);
+}
+
 } // namespace
 
 Tfrm_CustomDlgNew::Tfrm_CustomDlgNew() : m_ui(std::make_unique<Ui::frm_CustomDlgNew>())
@@ -31,6 +38,7 @@ Tfrm_CustomDlgNew::Tfrm_CustomDlgNew() : m_ui(std::make_unique<Ui::frm_CustomDlg
     QFont titleFont = YaHeiFont(15);
     titleFont.setBold(true);
     m_ui->lblSysTitle->setFont(titleFont);
+    SetTextColor(m_ui->lblSysTitle, clWhite);
     connect(this, &QWidget::windowTitleChanged, m_ui->lblSysTitle, &QLabel::setText);
 
     m_ui->sbtn_Close->OnClick = Bind(this, &Tfrm_CustomDlgNew::sbtn_CloseClick);
@@ -84,9 +92,7 @@ void Tfrm_CustomDlgNew::ApplySkin()
             m_ui->btn_SysTitile->PngImg.Assign(logo);
     });
 
-    QPalette titleColors = m_ui->lblSysTitle->palette();
-    titleColors.setColor(QPalette::WindowText, FromBgr(gclFormTitleFontColor()));
-    m_ui->lblSysTitle->setPalette(titleColors);
+    SetTextColor(m_ui->lblSysTitle, FromBgr(gclFormTitleFontColor()));
     m_ui->pnl_bottom->setColor(FromBgr(gclFormBottomBarColor()));
     SetSkinSchemeCtrls(this);
 }

@@ -214,7 +214,7 @@ void TVSTFooterViewer::BuildColumns()
     std::vector<TVirtualTreeColumn> columns = TreeColumns(m_grid.Columns);
     for (int index = 0; index < m_grid.Columns.Count(); ++index) {
         columns[index].Alignment = m_grid.Columns.FooterColumns(index)->Alignment;
-        columns[index].Color = {};
+        columns[index].Color = QColor();
     }
     m_tree->SetColumns(columns);
     m_tree->SetRootNodeCount(AnyVisible(columns) ? 1 : 0);

@@ -170,6 +170,7 @@ TEST_F(GridViewer, PaintsByStyleAndEditability)
 
     grid.SetStyle(GRIDSTYLE_ZEBRA);
     EXPECT_EQ(QList({Background(0, 0), Background(1, 0), Background(2, 0)}), QList({clWhite, clZebraRow, clWhite}));
+    EXPECT_EQ(footer->viewport()->grab().toImage().pixelColor(100, 10), FromBgr(16056063));
     grid.Editable = true;
     EXPECT_EQ(QList({Background(1, 0), Background(1, 1)}), QList({FromBgr(16382457), clWhite}));
 }
