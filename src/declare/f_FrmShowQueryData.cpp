@@ -70,12 +70,12 @@ TFrmShowQueryData::TFrmShowQueryData(Ref<ITaxItemManager> query)
         connect(button, &QAbstractButton::clicked, this, handler);
         connect(toolButton, &QAbstractButton::clicked, this, handler);
     };
-    bind(ui->btnAdd, ui->ToolButton1, BindOperation(this, &Self::DoPreview));
-    bind(ui->btnModify, ui->BtnPrint, BindOperation(this, &Self::DoPrint));
+    bind(ui->btnAdd, ui->ToolButton1, BindOperation(this, &Self::ToolButton1Click));
+    bind(ui->btnModify, ui->BtnPrint, BindOperation(this, &Self::BtnPrintClick));
     bind(ui->btnSearch, ui->BtnSave, Bind(this, &Self::BtnSaveClick));
     // Two quick clicks turn two pages.
-    ui->btnPageNext->OnClick = ui->btnPageNext->OnDblClick = BindOperation(this, &Self::NextPage);
-    ui->btnPagePrev->OnClick = ui->btnPagePrev->OnDblClick = BindOperation(this, &Self::PrevPage);
+    ui->btnPageNext->OnClick = ui->btnPageNext->OnDblClick = BindOperation(this, &Self::btnPageNextClick);
+    ui->btnPagePrev->OnClick = ui->btnPagePrev->OnDblClick = BindOperation(this, &Self::btnPagePrevClick);
 
     tmInitSystem.setInterval(10ms);
     tmInitSystem.callOnTimeout(this, BindOperation(this, &Self::tmInitSystemTimer));

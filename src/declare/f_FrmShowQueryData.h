@@ -46,6 +46,11 @@ private:
     void DoPreview();
     void DoPrint();
     void PrintPage(bool preview, const QString& title);
+
+    void btnPageNextClick() { NextPage(); }
+    void btnPagePrevClick() { PrevPage(); }
+    void ToolButton1Click() { DoPreview(); }
+    void BtnPrintClick() { DoPrint(); }
     void BtnSaveClick() { SetModalResult(mrCancel); }
 
     std::unique_ptr<Ui::FrmShowQueryData> ui;
