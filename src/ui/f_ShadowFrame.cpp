@@ -15,7 +15,8 @@ TFormShadow::TFormShadow(QWidget* owner)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    FTimer.callOnTimeout(this, Bind(this, [this] { (this->*FTick)(); }));
+    // A copy, since a tick sets the next one.
+    FTimer.callOnTimeout(this, Bind(this, [this] { std::invoke(Tick(FTick), *this); }));
 }
 
 void TFormShadow::SetOwnerForm(QWidget* form)
@@ -61,7 +62,7 @@ void TFormShadow::SetShadowColor(const QColor& color)
 
 void TFormShadow::StartTimer(std::chrono::milliseconds interval, Tick tick)
 {
-    FTick = tick;
+    FTick = std::move(tick);
     FTimer.start(interval);
 }
 

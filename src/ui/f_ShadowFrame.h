@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 /// A window of its own that shows a soft shadow around a borderless form, and moves, grows and hides with it.
 /// It takes no input, and stays hidden on a desktop that cannot blend it.
 class TFormShadow : public QWidget
@@ -29,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    using Tick = void (TFormShadow::*)();
+    using Tick = std::function<void(TFormShadow&)>;
 
     void StartTimer(std::chrono::milliseconds interval, Tick tick);
     void ShadowTimer();
@@ -50,7 +52,7 @@ private:
 
     QPointer<QWidget> FOwnerForm;
     QTimer FTimer;
-    Tick FTick = nullptr;
+    Tick FTick;
     /// What was asked for, and what holds once the first tick has come.
     bool FActive = false;
     bool FShadowOn = false;
