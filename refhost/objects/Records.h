@@ -46,6 +46,15 @@ struct TaxpayerRecord {
     QString staffNumber;
 };
 
+struct StaffRecord {
+    QString name;
+    QString mobile;
+    QString landline;
+    QString post;
+    QString address;
+    bool handlesTax = false;
+};
+
 /// The amounts of an income row, named as the module's fields and the store's columns are.
 enum Amount {
     SRE,

@@ -3,19 +3,14 @@
 #include "refhost/objects/ErrorInfo.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace refhost {
-
-namespace {
 
 std::optional<Amount> AmountNamed(const QString& name)
 {
     const auto found = std::ranges::find_if(AmountNames, [&](const char* known) { return name == known; });
     return found == std::end(AmountNames) ? std::nullopt : std::optional(Amount(found - std::begin(AmountNames)));
 }
-
-} // namespace
 
 QString TaxItem::GetValueByName(const QString& name)
 {
@@ -50,13 +45,18 @@ Money TaxItemList::GetSJYNSETotal()
     return total;
 }
 
+int TaxItemList::CompareTexts(TaxItem& first, TaxItem& second, const QString& field)
+{
+    return CompareText(first.GetValueByName(field), second.GetValueByName(field));
+}
+
 void TaxItemList::Sort(const QString& field, int, std::uint8_t direction, int)
 {
     if (field.isEmpty())
         return;
     const auto before = [&, amount = AmountNamed(field)](TaxItem& first, TaxItem& second) {
         return amount ? first.row.amounts[*amount] < second.row.amounts[*amount]
-                      : CompareText(first.GetValueByName(field), second.GetValueByName(field)) < 0;
+                      : CompareTexts(first, second, field) < 0;
     };
     std::ranges::stable_sort(items, [&](const Ref<TaxItem>& first, const Ref<TaxItem>& second) {
         return direction == SORT_ASCENDING ? before(*first, *second) : before(*second, *first);

@@ -4,7 +4,11 @@
 #include "refhost/objects/Objects.h"
 #include "refhost/objects/Records.h"
 
+#include <optional>
+
 namespace refhost {
+
+std::optional<Amount> AmountNamed(const QString& name);
 
 class Taxpayer : public BusinessObject<INsrItem>
 {
@@ -90,6 +94,10 @@ class TaxItemList : public ItemList<TaxItem, ITaxItems>
 public:
     Money GetSJYNSETotal() override;
     void Sort(const QString& field, int, std::uint8_t direction, int) override;
+
+private:
+    /// The order by a field that is no amount.
+    virtual int CompareTexts(TaxItem& first, TaxItem& second, const QString& field);
 };
 
 } // namespace refhost

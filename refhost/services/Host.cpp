@@ -8,6 +8,7 @@
 #include "refhost/services/Hubs.h"
 #include "refhost/services/ImportManager.h"
 #include "refhost/services/Managers.h"
+#include "refhost/services/OperatorManager.h"
 #include "refhost/services/SqlService.h"
 #include "refhost/services/TaxItemManager.h"
 #include "refhost/store/Files.h"
@@ -88,6 +89,8 @@ void Host::AddServices()
     services->Set<IKjywrInfoManager>(Make<AgentManager>(books));
     services->Set<ITaxNsrManager>(Make<TaxpayerManager>(books));
     services->Set<IMenuManager>(Make<MenuManager>());
+    services->Set<ICZYManager>(Make<OperatorManager>(books));
+    services->Set<IOnlineHelpMgr>(Make<OnlineHelp>(*this));
     services->Set<IDLBManager>(Make<AgencyManager>(*this));
     services->Set<IRDCJManager>(Make<UsageLog>(*this));
     services->Set<IReportFillModeManager>(Make<FillModeManager>(settings));

@@ -2,6 +2,7 @@
 
 #include "host/interfaces/f_DLBManagerIntf.h"
 #include "host/interfaces/f_MenuMgrIntf.h"
+#include "host/interfaces/f_OnlineHelpMgrIntf.h"
 #include "host/interfaces/f_RDCJMgrIntf.h"
 #include "host/interfaces/f_ReportFillModeIntf.h"
 #include "host/interfaces/f_SBInfoIntf.h"
@@ -86,6 +87,19 @@ public:
 
     void AddHotSpot(const QString& code) override;
     void AddDeclareHotSpot(const Ref<IDeclareInfo>& declaration) override;
+
+private:
+    Host& m_host;
+};
+
+/// This host has no help pages; the trace shows what it is asked for.
+class OnlineHelp : public TInterfacedObject<IOnlineHelpMgr>
+{
+public:
+    explicit OnlineHelp(Host& host) : m_host(host) {}
+
+    QString OpenHelp(const QString& funcCode) override;
+    QString CloseHelp() override;
 
 private:
     Host& m_host;

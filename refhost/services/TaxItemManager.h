@@ -4,6 +4,7 @@
 #include "refhost/objects/ErrorInfo.h"
 #include "refhost/objects/TaxItem.h"
 #include "refhost/services/Host.h"
+#include "refhost/services/QueryResult.h"
 
 namespace refhost {
 
@@ -26,13 +27,13 @@ public:
     TaxItemManager(Host& host, const QString& reportCode) : m_host(host), m_reportCode(reportCode) {}
 
     QString GetFieldText(const Ref<ITaxItem>& item, const QString& field) override;
-    Ref<IColumnInfos> GetColumnInfos() override;
-    Ref<ITaxItems> GetItems() override;
-    Ref<IPageInfo> GetPageInfo() override;
+    Ref<IColumnInfos> GetColumnInfos() override { return m_columns; }
+    Ref<ITaxItems> GetItems() override { return m_pager->CurrentPage(); }
+    Ref<IPageInfo> GetPageInfo() override { return m_pager; }
     Ref<ITaxItemQueryParam> GetQueryParam() override { return m_conditions; }
     Ref<ITaxItems> GetItemList() override { return m_items; }
     Ref<ITaxItems> NewItemList() override { return Make<TaxItemList>(); }
-    Ref<ITaxItemPrintParam> GetPrintParam() override;
+    Ref<ITaxItemPrintParam> GetPrintParam() override { return Make<PrintChoice>(); }
     Ref<ITaxItemQueryParam> NewQueryParam(int) override { return Make<QueryConditions>(); }
     Ref<ITaxItem> NewTaxItem(const QString& code) override { return Make<TaxItem>(IncomeRow{.incomeItem = code}); }
     int OpenQuery(QString& message) override;
@@ -41,10 +42,14 @@ public:
     QString PrintItems(const Ref<ITaxItemPrintParam>& params, int) override;
 
 private:
+    TableReport PageReport(const TaxItemList& page);
+
     Host& m_host;
     QString m_reportCode;
     Ref<QueryConditions> m_conditions = Make<QueryConditions>();
     Ref<TaxItemList> m_items = Make<TaxItemList>();
+    Ref<Pager> m_pager = Make<Pager>(m_items);
+    Ref<ColumnList> m_columns;
 };
 
 } // namespace refhost

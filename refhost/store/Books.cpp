@@ -90,6 +90,17 @@ void Books::AddAgent(const AgentRecord& agent)
         {agent.id, agent.code, agent.name, agent.specialIndustry, agent.channel, agent.deptCode, agent.deptName});
 }
 
+QString Books::TaxStaffName(int agentId)
+{
+    return database.Value("SELECT name FROM staff WHERE kjywrid = ? AND handles_tax", {agentId}).toString();
+}
+
+void Books::SaveStaff(int agentId, const StaffRecord& staff)
+{
+    database.Run("REPLACE INTO staff VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 {agentId, staff.name, staff.mobile, staff.landline, staff.post, staff.address, staff.handlesTax});
+}
+
 std::vector<TaxpayerRecord> Books::Taxpayers(int agentId)
 {
     std::vector<TaxpayerRecord> taxpayers;

@@ -54,6 +54,8 @@ public:
     std::vector<AgentRecord> Agents();
     AgentRecord FindAgent(int id);
     std::vector<TaxpayerRecord> Taxpayers(int agentId);
+    /// Empty when the agent has recorded nobody who handles its tax.
+    QString TaxStaffName(int agentId);
     /// By month and report.
     Records DeclarationsOfAgent(int agentId);
     /// The withholding report of each agent that has one.
@@ -73,6 +75,7 @@ public:
 
     // Entering and generating
     void AddAgent(const AgentRecord& agent);
+    void SaveStaff(int agentId, const StaffRecord& staff);
     /// Adds the taxpayer unless the agent has one with that document; gives the id.
     int AddTaxpayer(int agentId, const TaxpayerRecord& taxpayer);
     /// The rows replace those of the same income items, and leave the declaration to be generated.

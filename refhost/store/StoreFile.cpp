@@ -29,6 +29,8 @@ void CreateTables(Database& database)
         "CREATE TABLE user_settings (section TEXT, name TEXT, value TEXT, PRIMARY KEY (section, name))",
         R"(CREATE TABLE agents (id INTEGER PRIMARY KEY, code TEXT UNIQUE, name TEXT, special_industry INTEGER,
                channel INTEGER, dept_code TEXT, dept_name TEXT))",
+        R"(CREATE TABLE staff (kjywrid INTEGER PRIMARY KEY, name TEXT, mobile TEXT, landline TEXT, post TEXT,
+               address TEXT, handles_tax INTEGER))",
         R"(CREATE TABLE taxpayers (id INTEGER PRIMARY KEY, kjywrid INTEGER, document_type TEXT, document_number TEXT,
                name TEXT, other_name TEXT, staff_number TEXT, UNIQUE (kjywrid, document_type, document_number)))",
         "CREATE TABLE kjsdsbgb (id INTEGER PRIMARY KEY, kjywrid INTEGER, sdyf TEXT, report TEXT, nsrid INTEGER, "

@@ -73,7 +73,9 @@ private:
     void mniWLFKClick();
     void mniJZFKClick();
     void VSTSBFKGridClick();
+    void VSTSBFKGridDblClick();
     void btnSKJNClick();
+    void CheckBSRY();
     void WLSBDeclare();
     void JZSBDeclare();
     void GetFeedback();

@@ -1,7 +1,9 @@
 #include "declare/f_FrmDeclareFeedback.h"
 
 #include "declare/DeclareTexts.h"
+#include "declare/f_FrmShowQueryData.h"
 #include "declare/f_TaxApproved.h"
+#include "declare/f_frmAddBSRY.h"
 #include "host/f_BusinessIntf.h"
 #include "host/f_CommonIntf.h"
 #include "host/f_DebugIntf.h"
@@ -39,6 +41,15 @@ bool PrependToFile(const QString& path, const QString& lines)
            replacement.flush() && replacement.commit(); // the commit alone misses a failed flush
 }
 
+/// Null for a report that has no detail view.
+auto DetailQueryGetter(const QString& reportCode)
+{
+    return reportCode == REPORT_SB0603   ? GetSB0603Manager
+           : reportCode == REPORT_SB0611 ? GetSB0611Manager
+           : reportCode == REPORT_SB0636 ? GetSB0636Manager
+                                         : nullptr;
+}
+
 } // namespace
 
 void TFrmDeclareFeedback::SetUpActions()
@@ -52,6 +63,7 @@ void TFrmDeclareFeedback::SetUpActions()
     connect(ui->mniJZFK, &QAction::triggered, this, BindOperation(this, &Self::mniJZFKClick));
     ui->btnSKJN->OnClick = BindOperation(this, &Self::btnSKJNClick);
     ui->VSTSBFKGrid->OnClick = BindOperation(this, &Self::VSTSBFKGridClick);
+    ui->VSTSBFKGrid->OnDblClick = BindOperation(this, &Self::VSTSBFKGridDblClick);
 }
 
 // In region "31" the agent's own channel decides, so there is nothing to choose from.
@@ -77,13 +89,25 @@ void TFrmDeclareFeedback::btnHQFKClick()
 
 void TFrmDeclareFeedback::mniWLSBClick()
 {
+    CheckBSRY();
+    if (IsClosed())
+        return;
     WLSBDeclare();
     GetRDCJManager()->AddHotSpot(GetRDCJCodeDict()->GetWLSBCode());
 }
 
 void TFrmDeclareFeedback::mniJZSBClick()
 {
-    JZSBDeclare();
+    CheckBSRY();
+    if (!IsClosed())
+        JZSBDeclare();
+}
+
+// The declaration goes on whatever the user does with the dialog.
+void TFrmDeclareFeedback::CheckBSRY()
+{
+    if (Region == "35" && GetCZYManager()->GetBSRYXM().trimmed().isEmpty())
+        ScopedForm(CreateForm<TfrmAddBSRY>(nullptr))->ShowModal();
 }
 
 void TFrmDeclareFeedback::mniWLFKClick()
@@ -244,6 +268,22 @@ void TFrmDeclareFeedback::VSTSBFKGridClick()
     else
         ShowResultInfo("撤销申报结果", FeedbackService->GetErrorInfo());
     LoadSBFKData();
+}
+
+void TFrmDeclareFeedback::VSTSBFKGridDblClick()
+{
+    const Ref<IDeclareInfo> declaration = DeclarationOf(ui->VSTSBFKGrid->FocusedNode());
+    const auto getQuery = declaration ? DetailQueryGetter(declaration->GetReportCode()) : nullptr;
+    if (!getQuery)
+        return;
+
+    const Ref<ITaxItemManager> query = getQuery();
+    const QString month = declaration->GetSDYF();
+    const QString title = "查询" + MonthText(month) + declaration->GetReportName() + "数据";
+    query->GetQueryParam()->SetQueryType(1);
+    query->GetQueryParam()->SetSDYFFrom(month);
+    query->GetQueryParam()->SetSDYFTo(month);
+    ShowQueryData(title, query);
 }
 
 void TFrmDeclareFeedback::btnSKJNClick()

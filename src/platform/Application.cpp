@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QScreen>
 
 #include <dlfcn.h>
@@ -61,6 +62,26 @@ void TApplication::FreeForms()
 int TScreen::Width() const
 {
     return QGuiApplication::primaryScreen()->size().width();
+}
+
+// Qt does not tell. On X11 a compositor owns a selection; Qt has loaded Xlib there, so we need not link it.
+bool DesktopBlendsWindows()
+{
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() == "xcb") {
+        using Id = unsigned long;
+        QLibrary xlib("X11", 6);
+        const auto defaultScreen = reinterpret_cast<int (*)(Display*)>(xlib.resolve("XDefaultScreen"));
+        const auto atom = reinterpret_cast<Id (*)(Display*, const char*, int)>(xlib.resolve("XInternAtom"));
+        const auto owner = reinterpret_cast<Id (*)(Display*, Id)>(xlib.resolve("XGetSelectionOwner"));
+        Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+        if (!display || !defaultScreen || !atom || !owner)
+            return false;
+        const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(defaultScreen(display));
+        return owner(display, atom(display, selection.constData(), false)) != 0;
+    }
+#endif
+    return true;
 }
 
 QString ModuleFileName(const void* address)

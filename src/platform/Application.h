@@ -44,5 +44,8 @@ public:
 extern TApplication* Application;
 extern TScreen* Screen;
 
+/// False on a desktop without a compositor, where the translucent parts of a window come out black.
+bool DesktopBlendsWindows();
+
 /// The full path of the program or library that holds this address.
 QString ModuleFileName(const void* address);

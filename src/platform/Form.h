@@ -36,6 +36,7 @@ public:
     /// Shows the form as a dialog and waits for its modal result.
     virtual int ShowModal();
     void SetModalResult(int result);
+    int ModalResult() const { return m_modalResult; }
 
     /// True while a handler bound with `BindOperation` runs.
     bool IsBusy() const { return m_operation.IsLocked(); }

@@ -16,6 +16,8 @@ using LRESULT = std::intptr_t;
 inline constexpr unsigned WM_ACTIVATE = 0x0006;
 inline constexpr unsigned WM_COPYDATA = 0x004A;
 inline constexpr unsigned WM_NCACTIVATE = 0x0086;
+/// wParam is a `Qt::Key`.
+inline constexpr unsigned WM_KEYDOWN = 0x0100;
 
 struct TMessage {
     unsigned Msg = 0;

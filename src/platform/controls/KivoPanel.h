@@ -18,6 +18,7 @@ public:
     void setBorderColor(const QColor& color);
     void setBorderWidth(int width);
     void setBorderSides(Qt::Edges sides);
+    Qt::Edges BorderSides() const { return m_borderSides; }
     void setBackgroundPicture(const QPixmap& picture);
     const QPixmap& BackgroundPicture() const { return m_picture; }
     /// Otherwise the picture is drawn at its own size from the top-left corner.

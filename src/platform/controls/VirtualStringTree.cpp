@@ -1,6 +1,7 @@
 #include "platform/controls/VirtualStringTree.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -42,9 +43,12 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_tree.ColumnCount())
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_tree.ColumnCount())
             return {};
-        return m_tree.Column(section).Text;
+        const TVirtualTreeColumn& column = m_tree.Column(section);
+        if (role == Qt::ToolTipRole && !column.Hint.isEmpty())
+            return column.Hint;
+        return role == Qt::DisplayRole ? column.Text : QVariant();
     }
 
     using QAbstractTableModel::beginResetModel;
@@ -54,7 +58,10 @@ private:
     TVirtualStringTree& m_tree;
 };
 
-TVirtualStringTree::TVirtualStringTree(QWidget* parent) : QTableView(parent), m_model(new Model(this))
+TVirtualStringTree::TVirtualStringTree(QWidget* parent)
+    : QTableView(parent), WindowProc([this](TMessage& message) { WndProc(message); }), m_model(new Model(this)),
+      m_window(
+          "TVirtualStringTree", [this](TMessage& message) { WindowProc(message); }, this)
 {
     InstallPainters();
     setModel(m_model);
@@ -84,6 +91,8 @@ TVirtualStringTree::TVirtualStringTree(QWidget* parent) : QTableView(parent), m_
         if (OnHeaderClick)
             OnHeaderClick(column);
     });
+    SetUpScrolling();
+    SetUpEditing();
 }
 
 // The model reads this object's members, which go before the view does.
@@ -91,11 +100,21 @@ TVirtualStringTree::~TVirtualStringTree()
 {
     OnResize = nullptr; // losing the columns can resize the viewport, and the handler's owner is gone by now
     const GuardLocker quiet(m_reordering);
+    OnScroll = OnScrollRangeChange = nullptr;
+    OnColumnResize = nullptr;
+    DropEditor();
     setModel(nullptr);
+    horizontalHeader()->disconnect(this);
+    horizontalScrollBar()->disconnect(this);
+    verticalScrollBar()->disconnect(this);
 }
 
 void TVirtualStringTree::SetColumns(std::vector<TVirtualTreeColumn> columns)
 {
+    for (std::size_t column = 1; column < columns.size(); ++column)
+        columns[column].Fixed = columns[column].Fixed && columns[column - 1].Fixed;
+
+    DropEditor();
     m_model->beginResetModel();
     m_columns = std::move(columns);
     m_model->endResetModel();
@@ -108,6 +127,7 @@ void TVirtualStringTree::SetColumns(std::vector<TVirtualTreeColumn> columns)
 
 void TVirtualStringTree::SetRootNodeCount(int count)
 {
+    DropEditor();
     const GuardLocker quiet(m_reordering);
     m_model->beginResetModel();
     m_nodes.clear();
@@ -128,6 +148,11 @@ TVirtualNode& TVirtualStringTree::Node(int index)
             OnInitNode(*node);
     }
     return *node;
+}
+
+bool TVirtualStringTree::Contains(const TVirtualNode* node) const
+{
+    return node && std::ranges::find(m_nodes, node, &std::unique_ptr<TVirtualNode>::get) != m_nodes.end();
 }
 
 void TVirtualStringTree::InitAllNodes()
@@ -205,6 +230,7 @@ void TVirtualStringTree::Sort(int column, Qt::SortOrder order)
 {
     if (!OnCompareNodes)
         return;
+    DropEditor();
     InitAllNodes();
     std::vector<TVirtualNode*> sorted(m_nodes.size());
     std::ranges::transform(m_nodes, sorted.begin(), &std::unique_ptr<TVirtualNode>::get);
@@ -263,7 +289,7 @@ THitInfo TVirtualStringTree::GetHitTestInfoAt(QPoint position)
 {
     const QModelIndex cell = indexAt(position);
     if (!cell.isValid())
-        return {nullptr, columnAt(position.x())};
+        return {nullptr, columnAt(position.x() + (position.x() < FixedWidth() ? OffsetX() : 0))};
     TVirtualNode& node = Node(cell.row());
     return {&node, cell.column(),
             node.HasCheckBox && cell.column() == 0 && CheckBoxArea(visualRect(cell)).contains(position)};

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "platform/Interface.h"
 #include "platform/Look.h"
+#include "platform/Messages.h"
 #include "platform/Scopes.h"
 
 #include <QTableView>
+#include <QTimer>
 
 #include <any>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class TKivoPanel;
+class TVirtualStringTree;
 
 inline constexpr int NoColumn = -1;
 
@@ -41,6 +47,11 @@ struct TVirtualTreeColumn {
     int Width = 50;
     Qt::Alignment Alignment = Qt::AlignLeft;
     bool Visible = true;
+    /// Stays in place while the grid scrolls sideways. Only a leading run of columns can.
+    bool Fixed = false;
+    /// The cells' background; without one, the grid's.
+    QColor Color;
+    QString Hint;
 };
 
 struct THitInfo {
@@ -52,6 +63,23 @@ struct THitInfo {
 struct TTextStyle {
     QFont Font;
     QColor Color;
+};
+
+/// The editor of one cell. The grid prepares it, places it and begins; it lets go of it after the end or the cancel.
+/// An operation that answers false refuses.
+class IVTEditLink : public Extends<IInterface>
+{
+public:
+    static constexpr InterfaceId IID{"{2BE3EAFA-5ACB-45B4-9D9A-B58BCC496E17}"};
+
+    virtual bool BeginEdit() = 0;
+    virtual bool CancelEdit() = 0;
+    virtual bool EndEdit() = 0;
+    virtual QRect GetBounds() = 0;
+    virtual bool PrepareEdit(TVirtualStringTree& tree, const TVirtualNode& node, int column) = 0;
+    /// Input that reached the grid but is meant for the editor.
+    virtual void ProcessMessage(QEvent& event) = 0;
+    virtual void SetBounds(const QRect& cell) = 0;
 };
 
 /// The grid. It holds no texts: it makes a row when it first needs it and asks its events for the rest.
@@ -84,11 +112,25 @@ public:
     std::function<void()> OnMouseUp;
     std::function<void(int key, Qt::KeyboardModifiers)> OnKeyDown;
     std::function<void()> OnResize;
+    /// An offset has changed.
+    std::function<void()> OnScroll;
+    std::function<void()> OnScrollRangeChange;
+    /// Comes before the grid scrolls.
+    std::function<void()> OnMouseWheel;
+    std::function<void(int column)> OnColumnResize;
+    /// Without a handler, or when it leaves the link empty, the cell is not edited.
+    std::function<void(const TVirtualNode&, int column, Ref<IVTEditLink>& link)> OnCreateEditor;
+
+    HWND Handle() const { return m_window.Handle(); }
+    /// Takes the messages to `Handle`. A replacement passes on those that it does not know.
+    TMessageWindow::Procedure WindowProc;
 
     // Columns. Their widths and visibility are QTableView's from then on.
     void SetColumns(std::vector<TVirtualTreeColumn> columns);
     int ColumnCount() const { return int(m_columns.size()); }
     const TVirtualTreeColumn& Column(int column) const { return m_columns.at(column); }
+    void SetColumnAlignment(int column, Qt::Alignment alignment);
+    void SetColumnColor(int column, const QColor& color);
 
     // Rows
     /// Replaces all rows by that many new ones.
@@ -96,6 +138,8 @@ public:
     int RootNodeCount() const { return int(m_nodes.size()); }
     void Clear() { SetRootNodeCount(0); }
     TVirtualNode& Node(int index);
+    /// Whether an address that was kept is still that of a row.
+    bool Contains(const TVirtualNode* node) const;
     QString Text(int index, int column);
     TVirtualNode* FocusedNode();
     int FocusedColumn() const { return currentIndex().column(); }
@@ -124,7 +168,31 @@ public:
     THitInfo GetHitTestInfoAt(QPoint position);
     QRect GetDisplayRect(const TVirtualNode& node, int column) const;
 
+    // Scrolling. An offset is the negated number of pixels scrolled.
+    int OffsetX() const;
+    int OffsetY() const;
+    void SetOffsetX(int offset);
+    void SetOffsetY(int offset);
+    /// How many pixels can be scrolled each way.
+    QSize ScrollRange() const;
+    QModelIndex indexAt(const QPoint& position) const override;
+    QRect visualRect(const QModelIndex& cell) const override;
+    void scrollTo(const QModelIndex& cell, ScrollHint hint = EnsureVisible) override;
+
+    // Editing. The user starts it with F2, or with another click on the focused cell.
+    bool EditNode(const TVirtualNode& node, int column);
+    bool IsEditing() const { return bool(m_editLink); }
+    void EndEditNode() { FinishEdit(&IVTEditLink::EndEdit); }
+    void CancelEditNode() { FinishEdit(&IVTEditLink::CancelEdit); }
+
     // Look
+    /// The sides that carry a thin line; none at first.
+    void SetBevelEdges(Qt::Edges edges);
+    Qt::Edges BevelEdges() const;
+    void SetColor(const QColor& color);
+    int NodeHeight() const;
+    /// 0 while the header is hidden.
+    int HeaderHeight() const;
     void SetNodeHeight(int height);
     void SetHeaderHeight(int height);
     void SetHeaderColor(const QColor& color);
@@ -142,7 +210,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
@@ -157,8 +229,18 @@ private:
     void InitAllNodes();
     void ToggleCheck(TVirtualNode& node);
     bool PressCheckBox(const QMouseEvent& event);
+    void WndProc(TMessage& message);
+    void SetUpScrolling();
+    int FixedWidth() const;
+    void SetUpEditing();
+    void EditFocusedCell();
+    void PlaceEditor();
+    void FinishEdit(bool (IVTEditLink::*finish)());
+    void DropEditor();
 
     Model* m_model;
+    TMessageWindow m_window;
+    TKivoPanel* m_bevel = nullptr;
     std::vector<TVirtualTreeColumn> m_columns;
     std::vector<std::unique_ptr<TVirtualNode>> m_nodes; // null until first needed
     int m_initialisedCount = 0;
@@ -168,6 +250,10 @@ private:
     Guard m_reordering;
     QPersistentModelIndex m_pressedCell;
     bool m_pressedCheckBox = false;
+    bool m_pressedFocusedCell = false;
+    Ref<IVTEditLink> m_editLink;
+    QPersistentModelIndex m_editedCell;
+    QTimer m_editDelay;
     QColor m_headerColor = clBtnFace;
     QColor m_gridLineColor = clGridLine;
     QColor m_selectionColor = clLightHighlight;

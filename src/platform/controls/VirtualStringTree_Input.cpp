@@ -1,5 +1,7 @@
 #include "platform/controls/VirtualStringTree.h"
 
+#include "platform/controls/KivoPanel.h"
+
 #include <QMouseEvent>
 
 void TVirtualStringTree::ToggleCheck(TVirtualNode& node)
@@ -23,7 +25,10 @@ bool TVirtualStringTree::PressCheckBox(const QMouseEvent& event)
 
 void TVirtualStringTree::mousePressEvent(QMouseEvent* event)
 {
+    const bool wasEditing = IsEditing();
+    EndEditNode();
     m_pressedCell = event->button() == Qt::LeftButton ? indexAt(event->pos()) : QModelIndex();
+    m_pressedFocusedCell = !wasEditing && m_pressedCell == currentIndex() && event->modifiers() == Qt::NoModifier;
     if (!PressCheckBox(*event))
         QTableView::mousePressEvent(event);
 }
@@ -41,6 +46,8 @@ void TVirtualStringTree::mouseReleaseEvent(QMouseEvent* event)
     const bool clicked =
         event->button() == Qt::LeftButton && m_pressedCell.isValid() && m_pressedCell == indexAt(event->pos());
     m_pressedCell = QModelIndex();
+    if (clicked && m_pressedFocusedCell && !m_pressedCheckBox && OnCreateEditor)
+        m_editDelay.start();
     if (!std::exchange(m_pressedCheckBox, false))
         QTableView::mouseReleaseEvent(event);
     if (OnMouseUp)
@@ -58,6 +65,7 @@ void TVirtualStringTree::mouseReleaseEvent(QMouseEvent* event)
 void TVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* event)
 {
     m_pressedCell = QModelIndex();
+    m_editDelay.stop();
     if (PressCheckBox(*event))
         return;
     QTableView::mouseDoubleClickEvent(event);
@@ -67,13 +75,28 @@ void TVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TVirtualStringTree::keyPressEvent(QKeyEvent* event)
 {
+    // A key that the editor has had and passed up is not the grid's either.
+    if (const Ref<IVTEditLink> editor = m_editLink)
+        return hasFocus() ? editor->ProcessMessage(*event) : event->ignore();
+
     if (OnKeyDown)
         OnKeyDown(event->key(), event->modifiers());
     TVirtualNode* focused = FocusedNode();
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && focused && focused->HasCheckBox)
         ToggleCheck(*focused);
+    else if (event->key() == Qt::Key_F2 && OnCreateEditor)
+        EditFocusedCell();
     else
         QTableView::keyPressEvent(event);
+}
+
+void TVirtualStringTree::WndProc(TMessage& message)
+{
+    if (message.Msg != WM_KEYDOWN)
+        return;
+    EndEditNode();
+    QKeyEvent press(QEvent::KeyPress, int(message.WParam), Qt::NoModifier);
+    keyPressEvent(&press);
 }
 
 void TVirtualStringTree::keyboardSearch(const QString& search)
@@ -85,6 +108,8 @@ void TVirtualStringTree::keyboardSearch(const QString& search)
 void TVirtualStringTree::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    if (m_bevel)
+        m_bevel->setGeometry(rect());
     if (OnResize)
         OnResize();
 }

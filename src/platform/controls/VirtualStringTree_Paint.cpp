@@ -1,6 +1,7 @@
 #include "platform/controls/VirtualStringTree.h"
 
 #include "platform/controls/Brindle.h"
+#include "platform/controls/KivoPanel.h"
 
 #include <QHeaderView>
 #include <QPaintEvent>
@@ -75,7 +76,31 @@ protected:
     {
         QHeaderView::paintEvent(event);
         const int end = length() - offset();
-        QPainter(viewport()).fillRect(end, 0, width() - end, height(), m_tree.m_headerColor);
+        QPainter painter(viewport());
+        painter.fillRect(end, 0, width() - end, height(), m_tree.m_headerColor);
+        for (int column = 0; offset() > 0 && column < m_tree.ColumnCount() && m_tree.Column(column).Fixed; ++column) {
+            if (!isSectionHidden(column))
+                paintSection(&painter, {sectionPosition(column), 0, sectionSize(column), height()}, column);
+        }
+    }
+
+    // Over the fixed columns the pointer meets the header as it lies unscrolled. A drag stays where it began.
+    bool viewportEvent(QEvent* event) override
+    {
+        if (const auto* mouse = dynamic_cast<QMouseEvent*>(event)) {
+            if (event->type() != QEvent::MouseButtonRelease &&
+                (event->type() != QEvent::MouseMove || !mouse->buttons()))
+                m_overFixed = mouse->pos().x() < m_tree.FixedWidth();
+        } else if (event->type() != QEvent::ToolTip) {
+            return QHeaderView::viewportEvent(event);
+        }
+        if (!m_overFixed)
+            return QHeaderView::viewportEvent(event);
+        setOffset(0);
+        const bool handled = QHeaderView::viewportEvent(event);
+        setOffset(-m_tree.OffsetX());
+        viewport()->update();
+        return handled;
     }
 
     void paintSection(QPainter* painter, const QRect& cell, int column) const override
@@ -85,6 +110,7 @@ protected:
 
 private:
     TVirtualStringTree& m_tree;
+    bool m_overFixed = false;
 };
 
 void TVirtualStringTree::InstallPainters()
@@ -98,12 +124,29 @@ QRect TVirtualStringTree::CheckBoxArea(const QRect& cell)
     return {cell.left(), cell.top(), std::min(cell.width(), CheckBoxWidth), cell.height()};
 }
 
+// The fixed columns are painted over whatever has scrolled beneath them.
+void TVirtualStringTree::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const int firstRow = rowAt(event->rect().top());
+    if (OffsetX() == 0 || firstRow < 0)
+        return;
+    QPainter painter(viewport());
+    for (int row = firstRow; row < RootNodeCount() && rowViewportPosition(row) <= event->rect().bottom(); ++row) {
+        for (int column = 0; column < ColumnCount() && m_columns[column].Fixed; ++column) {
+            const QModelIndex cell = model()->index(row, column);
+            if (!isColumnHidden(column))
+                PaintCell(painter, row, column, visualRect(cell), selectionModel()->isSelected(cell));
+        }
+    }
+}
+
 void TVirtualStringTree::PaintCell(QPainter& painter, int index, int column, const QRect& cell, bool selected)
 {
     const TVirtualNode& node = Node(index);
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);
-    painter.fillRect(cell, palette().base());
+    painter.fillRect(cell, m_columns[column].Color.isValid() ? m_columns[column].Color : palette().base());
     if (OnBeforeCellPaint)
         OnBeforeCellPaint(painter, node, column, cell);
     if (selected && m_selectionColor.isValid())
@@ -150,6 +193,54 @@ void TVirtualStringTree::PaintHeaderCell(QPainter& painter, int column, const QR
     painter.setPen(clBlack);
     PaintText(painter, textArea, m_columns[column].Alignment, m_columns[column].Text);
     painter.restore();
+}
+
+void TVirtualStringTree::SetColumnAlignment(int column, Qt::Alignment alignment)
+{
+    m_columns.at(column).Alignment = alignment;
+    horizontalHeader()->viewport()->update();
+    viewport()->update();
+}
+
+void TVirtualStringTree::SetColumnColor(int column, const QColor& color)
+{
+    m_columns.at(column).Color = color;
+    viewport()->update();
+}
+
+void TVirtualStringTree::SetBevelEdges(Qt::Edges edges)
+{
+    if (!m_bevel) {
+        m_bevel = new TKivoPanel(this);
+        m_bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_bevel->setBorderColor(clControlBorder);
+        m_bevel->setBorderWidth(1);
+        m_bevel->setGeometry(rect());
+        m_bevel->show();
+    }
+    m_bevel->setBorderSides(edges);
+}
+
+Qt::Edges TVirtualStringTree::BevelEdges() const
+{
+    return m_bevel ? m_bevel->BorderSides() : Qt::Edges();
+}
+
+void TVirtualStringTree::SetColor(const QColor& color)
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, color);
+    setPalette(colors);
+}
+
+int TVirtualStringTree::NodeHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+int TVirtualStringTree::HeaderHeight() const
+{
+    return horizontalHeader()->isHidden() ? 0 : horizontalHeader()->maximumHeight();
 }
 
 void TVirtualStringTree::SetNodeHeight(int height)

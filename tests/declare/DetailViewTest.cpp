@@ -1,0 +1,242 @@
+#include "declare/f_FrmShowQueryData.h"
+#include "refhost/services/TaxItemManager.h"
+#include "tests/support/Documents.h"
+#include "tests/support/NextDialog.h"
+#include "tests/support/TestHost.h"
+
+#include <QLabel>
+
+using namespace refhost;
+
+namespace {
+
+enum Column { Name, StaffNumber, DocumentType, DocumentNumber, IncomeItem, PeriodStart, PeriodEnd, Income };
+
+/// The reference host's query, which a test can make fail, and which watches the rows that it hands out.
+struct WatchedQuery : TaxItemManager {
+    using TaxItemManager::TaxItemManager;
+
+    int OpenQuery(QString& message) override { return failing == "open" ? Fail() : TaxItemManager::OpenQuery(message); }
+    int QueryItems(Ref<ITaxItems>& list, bool replace, int, const Ref<ITaxItemQueryParam>& conditions,
+                   const Ref<IInterface>&, int) override
+    {
+        ++queries;
+        return failing == "query" ? Fail() : TaxItemManager::QueryItems(list, replace, 0, conditions, nullptr, 0) + 1;
+    }
+    Ref<ITaxItemPrintParam> GetPrintParam() override
+    {
+        return failing == "print" ? throw Exception("不能打印") : TaxItemManager::GetPrintParam();
+    }
+    Ref<IPageInfo> GetPageInfo() override
+    {
+        if (onPaging)
+            onPaging();
+        return TaxItemManager::GetPageInfo();
+    }
+    int Fail()
+    {
+        return Attempt([this] { throw Exception(failing + "失败"); });
+    }
+
+    QString failing;
+    int queries = 0;
+    std::function<void()> onPaging;
+};
+
+class DetailView : public testing::Test
+{
+protected:
+    DetailView() { host.services->Set<ITaxItemManager>(query, REPORT_SB0603); }
+    void TearDown() override { EXPECT_EQ(host.exceptions, QStringList()); }
+
+    void OpenScreen(int agentId)
+    {
+        host.SwitchAgent(agentId);
+        reports = Child<TVirtualStringTree>(host.Open(DeclareScreen), "VSTSBFKGrid");
+        host.Settle();
+    }
+
+    /// Double-clicks a report and works the dialog; false when none came to rest.
+    bool Details(int row, const std::function<void()>& script)
+    {
+        const NextDialog next([&](TForm* shown) {
+            dialog = shown;
+            rows = Child<TVirtualStringTree>(dialog, "vstMain");
+            script();
+        });
+        DoubleClickCell(reports, row, 1);
+        EXPECT_EQ(next.Freed(), next.Came());
+        return next.Came();
+    }
+
+    /// Such as "<2/5>", with an arrow for each button that is enabled.
+    QString Paging()
+    {
+        return (Child(dialog, "btnPagePrev")->isEnabled() ? "<" : "") + Child<QLabel>(dialog, "lblPageInfo")->text() +
+               (Child(dialog, "btnPageNext")->isEnabled() ? ">" : "");
+    }
+    QString RecordCount() { return Child<QLabel>(dialog, "lblPageRecCount")->text(); }
+    QFileInfoList Printed() { return QDir(host.dataFolder.filePath("prints")).entryInfoList(QDir::Files); }
+
+    TestHost host;
+    Ref<WatchedQuery> query = Make<WatchedQuery>(host, REPORT_SB0603);
+    TVirtualStringTree* reports = nullptr;
+    TForm* dialog = nullptr;
+    TVirtualStringTree* rows = nullptr;
+};
+
+double Number(QString text)
+{
+    return text.remove(',').remove('%').toDouble();
+}
+
+TEST_F(DetailView, ThePagesHoldEveryRowOfTheDeclarationOnce)
+{
+    OpenScreen(LargeAgent);
+    EXPECT_TRUE(Details(0, [&] {
+        EXPECT_EQ(dialog->windowTitle(), "查询2026年11月扣缴所得税报告表数据");
+        EXPECT_EQ(RecordCount(), "共93条记录");
+        EXPECT_TRUE(rows->isColumnHidden(PeriodStart) && rows->isColumnHidden(PeriodEnd));
+
+        // While the host turns the page, the grid must show nothing of the old one.
+        query->onPaging = [&] { EXPECT_EQ(rows->RootNodeCount(), 0); };
+        QStringList pages;
+        QSet<QString> people;
+        Money income;
+        for (int page = 0; page < 5; ++page) {
+            pages += Paging();
+            for (const QString& number : ColumnTexts(rows, DocumentNumber))
+                people += number;
+            income += Yuan(Number(Child<TVirtualStringTree>(dialog, "vstFooter")->Text(0, Income)));
+            Click(Child(dialog, "btnPageNext"));
+        }
+        EXPECT_EQ(pages.join(' '), "1/5> <2/5> <3/5> <4/5> <5/5");
+        EXPECT_EQ(people.size(), 93);
+        EXPECT_EQ(income, host.Stored(LargeAgent).income);
+        Click(Child(dialog, "btnPagePrev"));
+        EXPECT_EQ(Paging(), "<4/5>");
+        Click(Child(dialog, "btnSearch"));
+        EXPECT_EQ(dialog->ModalResult(), mrCancel);
+        query->onPaging = nullptr;
+    }));
+    EXPECT_TRUE(Details(0, [&] { EXPECT_EQ(Paging(), "1/5>"); }));
+    EXPECT_EQ(host.log, QStringList(2, "[学习中心]运行"));
+}
+
+TEST_F(DetailView, PrintsThePageInTheGridsOrder)
+{
+    OpenScreen(LargeAgent);
+    EXPECT_TRUE(Details(0, [&] {
+        const auto expectPrintedAsShown = [&](const char* button) {
+            Click(Child(dialog, button));
+            ASSERT_EQ(Printed().size(), 1);
+            const QString paper = ReadPdfPages(Printed().first().filePath()).join("");
+            QFile::remove(Printed().first().filePath());
+            qsizetype at = 0;
+            for (const QString& number : ColumnTexts(rows, DocumentNumber))
+                ASSERT_GE(at = paper.indexOf(number, at), 0) << number.toStdString() << paper.toStdString();
+            EXPECT_TRUE(paper.contains("第2/5页，20条记录"));
+        };
+        Click(Child(dialog, "btnPageNext"));
+        expectPrintedAsShown("btnAdd");
+
+        ClickHeader(rows, Income);
+        EXPECT_TRUE(std::ranges::is_sorted(ColumnTexts(rows, Income), {}, Number));
+        expectPrintedAsShown("btnModify");
+
+        ClickHeader(rows, StaffNumber);
+        ClickHeader(rows, StaffNumber);
+        EXPECT_TRUE(std::ranges::is_sorted(ColumnTexts(rows, StaffNumber), std::greater(), Number));
+        expectPrintedAsShown("btnAdd");
+    }));
+}
+
+TEST_F(DetailView, EachReportHasItsOwnRowsAndTheDividendReportNone)
+{
+    OpenScreen(FourReportsAgent);
+    const QStringList names = ColumnTexts(reports, 1);
+    for (const char* code : {REPORT_SB0611, REPORT_SB0636}) {
+        EXPECT_TRUE(Details(names.indexOf(ReportName(code)), [&] {
+            EXPECT_TRUE(dialog->windowTitle().contains(ReportName(code)));
+            const int tax = rows->ColumnCount() - 1;
+            EXPECT_EQ(Yuan(Number(Child<TVirtualStringTree>(dialog, "vstFooter")->Text(0, tax))),
+                      host.Stored(FourReportsAgent, code).payable);
+        }));
+    }
+    EXPECT_FALSE(Details(names.indexOf(ReportName(REPORT_SB0639)), [] {}));
+}
+
+TEST_F(DetailView, FailuresOfTheHostAreShownOrLogged)
+{
+    OpenScreen(LargeAgent);
+    query->failing = "open";
+    EXPECT_FALSE(Details(0, [] {}));
+    EXPECT_EQ(query->queries, 1);
+
+    query->failing = "query";
+    EXPECT_TRUE(Details(0, [&] {
+        EXPECT_EQ(Paging() + RecordCount(), "0/0共0条记录      ");
+        EXPECT_TRUE(dialog->isEnabled());
+    }));
+    EXPECT_EQ(host.messages, (QStringList{"open失败", "query失败"}));
+
+    query->failing = "print";
+    EXPECT_TRUE(Details(0, [&] {
+        Click(Child(dialog, "btnModify"));
+        EXPECT_EQ(host.log.last(), "[TFrmShowQueryData.DoPrint]不能打印");
+
+        query->failing.clear();
+        QFile inTheWay(host.dataFolder.filePath("prints"));
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+        Click(Child(dialog, "btnModify"));
+        EXPECT_TRUE(host.messages.last().startsWith("无法写入文件"));
+    }));
+}
+
+TEST_F(DetailView, OutlastsTheScreenThatOpenedIt)
+{
+    OpenScreen(LargeAgent);
+    const QPointer<TForm> screen = TForm::Of(reports);
+    EXPECT_TRUE(Details(0, [&] {
+        SendWindowMessage(screen->Handle(), WM_HOST_CLOSEFORM);
+        QTest::qWait(10);
+        Click(Child(dialog, "btnPageNext"));
+        EXPECT_EQ(Paging(), "<2/5>");
+    }));
+    host.Settle();
+    EXPECT_FALSE(screen);
+}
+
+TEST(QueryColumns, TheDataTypeAndTheFieldDecideSortingAndSummary)
+{
+    const struct {
+        const char* field;
+        int dataType;
+        Qt::AlignmentFlag alignment;
+        TSortType sort;
+        TDisplayKind display;
+        TSummaryKind summary;
+    } cases[] = {
+        {"BZ", 12, Qt::AlignLeft, stText, dkText, skNone},
+        {"GH", 0, Qt::AlignLeft, stEvent, dkText, skNone},
+        {"XM", 2, Qt::AlignRight, stNumber, dkNumber, skCount},
+        {"RS", 1, Qt::AlignRight, stNumber, dkNumber, skNone},
+        {"SRE", 3, Qt::AlignRight, stNumber, dkNumber, skSum},
+        {"SSKCS", 2, Qt::AlignRight, stNumber, dkNumber, skNone},
+        {"RQ", 7, Qt::AlignRight, stText, dkDate, skNone},
+        {"SL", 10, Qt::AlignRight, stEvent, dkNumber, skNone},
+        {"SF", 11, Qt::AlignLeft, stText, dkBoolean, skNone},
+        {"QT", 9, Qt::AlignLeft, stNumber, dkText, skNone},
+    };
+    TVSTColumns columns;
+    for (const auto& [field, dataType, alignment, sort, display, summary] : cases) {
+        const auto description = Make<ColumnInfo>(ColumnRecord{field, "", 50, ColumnType(dataType)});
+        TVSTColumn& column = TFrmShowQueryData::AddColumn(columns, *description);
+        TFrmShowQueryData::SetColumnFormat(*description, column);
+        EXPECT_EQ(std::tuple(column.Alignment, column.SortType, column.DisplayKind, column.FooterColumn.SummaryKind),
+                  std::tuple(Qt::Alignment(alignment), sort, display, summary))
+            << field;
+    }
+}
+
+} // namespace
