@@ -11,6 +11,7 @@ namespace {
 constexpr QColor clOddEnterprise = FromBgr(16579836);
 constexpr int CheckColumnWidth = 28;
 constexpr int ScrollBarRoom = 20;
+constexpr int ReadableNameWidth = 140;
 
 constexpr TEnterpriseColumn FirstColumns[] = {
     {"", CheckColumnWidth, TRowField::None},
@@ -115,6 +116,9 @@ void FitColumns(TVirtualStringTree* grid, int designWidth, int figureCount)
     give(CodeColumn, share(FirstColumns[CodeColumn].Width));
     for (int figure = 0; figure < figureCount; ++figure)
         give(FirstFigure + figure, share(figure < 3 ? 120 : 100)); // the fourth is a state
+    // A further figure keeps its width, and is brought into view where the name can spare the room.
+    if (const int further = grid->columnWidth(FirstFigure + figureCount); rest - further >= ReadableNameWidth)
+        rest -= further;
     give(NameColumn, std::max(rest, 0));
 }
 

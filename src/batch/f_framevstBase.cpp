@@ -3,6 +3,21 @@
 #include "host/f_BusinessIntf.h"
 #include "ui_framevstBase.h"
 
+namespace {
+
+constexpr TEnterpriseColumn Figures[] = {
+    {"上月工薪收入额", 120, TRowField::Income},
+    {"上月税额", 120, TRowField::Tax},
+    {"上月工薪人数", 120, TRowField::Persons},
+};
+
+} // namespace
+
+Tframe_vstBase::Tframe_vstBase(QWidget* parent) : Tframe_vstBase(parent, Figures)
+{
+    SetUpWithHint("请选择批量生成企业");
+}
+
 void Tframe_vstBase::SetUpWithHint(const QString& hint)
 {
     Ui::framevstBase ui;

@@ -12,6 +12,9 @@ enum TQYStep { QYSTEP_NONE, QYSTEP_BB, QYSTEP_SB, QYSTEP_FK, QYSTEP_BGSC };
 class Tframe_vstBase : public QWidget
 {
 public:
+    /// The plain frame, with the columns of last month's wages. Each step derives its own.
+    explicit Tframe_vstBase(QWidget* parent);
+
     void SetOwnerForm(TForm* form) { OwnerForm = form; }
     void SetManager(TEnterpriseMgr* manager) { Manager = manager; }
     void SetOnCheckChanged(std::function<void(TVirtualStringTree*)> handler) { OnCheckChanged = std::move(handler); }

@@ -38,8 +38,7 @@ bool ShowTaxBatchProcess(HWND appHandle, std::intptr_t parentValue, const char* 
         GetRDCJManager()->AddHotSpot(GetRDCJCodeDict()->GetPLCLCode());
         const GbkText funcCode = GetCurFuncCode();
         const GbkText paramText = ParamText(params);
-        Application->Handle = appHandle;
-        if (!GetMenuManager()->CanOpenMenu(paramText.ToString()))
+        if (!MayOpenScreen(appHandle, paramText))
             return false;
 
         auto* screen = CreateForm<TfrmPLQYCLBase>(Application);
@@ -76,6 +75,7 @@ void TfrmPLQYCLBase::SetUpWindowButtons()
     for (QToolButton* inherited : pnlToolResize()->findChildren<QToolButton*>())
         inherited->setFixedSize(0, 0);
     pnlToolResize()->layout()->addWidget(ui->pnlWindowButtons);
+    pnlToolResize()->setFixedHeight(ModuleToolbar()->height() - 2);
     pnlToolResize()->show();
     ui->btnMax->OnClick = Bind(this, &TfrmPLQYCLBase::spToolPageMaxClick);
     ui->btnForm->OnClick = Bind(this, &TfrmPLQYCLBase::spToolPageFormClick);

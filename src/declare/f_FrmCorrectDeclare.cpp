@@ -30,8 +30,7 @@ bool ShowCorrectDeclare(HWND appHandle, std::intptr_t parentValue, const char* c
     return Traced("ShowCorrectDeclare", false, [&] {
         const GbkText paramText = ParamText(params);
         DebugSetFuncCode(GetCurFuncCode());
-        Application->Handle = appHandle;
-        if (!GetMenuManager()->CanOpenMenu(paramText.ToString()))
+        if (!MayOpenScreen(appHandle, paramText))
             return false;
 
         bool shown = false;

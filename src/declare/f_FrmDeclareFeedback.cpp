@@ -34,8 +34,7 @@ bool ShowDeclareAndFeedback(HWND appHandle, std::intptr_t parentValue, const cha
             GetUIService()->ShowMessage("切换所得月份失败");
 
         DebugSetFuncCode(GetCurFuncCode());
-        Application->Handle = appHandle;
-        if (!GetMenuManager()->CanOpenMenu(paramText.ToString()))
+        if (!MayOpenScreen(appHandle, paramText))
             return false;
 
         bool shown = false;

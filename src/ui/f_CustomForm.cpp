@@ -1,5 +1,6 @@
 #include "ui/f_CustomForm.h"
 
+#include "host/f_BusinessIntf.h"
 #include "ui_frm_Custom.h"
 
 Tfrm_Custom::Tfrm_Custom() : m_ui(std::make_unique<Ui::frm_Custom>())
@@ -78,6 +79,12 @@ void Tfrm_Custom::WndProc(TMessage& message)
 void Tfrm_Custom::WMActivate()
 {
     SendWindowMessage(GetMainFrameHandle(), WM_NCACTIVATE, 1, 0);
+}
+
+bool MayOpenScreen(HWND appHandle, const GbkText& params)
+{
+    Application->Handle = appHandle;
+    return GetMenuManager()->CanOpenMenu(params.ToString());
 }
 
 void HandToHost(Tfrm_Custom* screen, std::intptr_t parentValue, const GbkText& params)

@@ -41,5 +41,9 @@ private:
     THostPageObject* FHostPage = nullptr;
 };
 
+/// What an entry point does before it makes its screen: takes over the host's application window, and asks whether the
+/// function may open with these parameters.
+bool MayOpenScreen(HWND appHandle, const GbkText& params);
+
 /// Hands a new screen to the host, or frees it again if the host fails to take it.
 void HandToHost(Tfrm_Custom* screen, std::intptr_t parentValue, const GbkText& params);

@@ -34,7 +34,7 @@ void PaintText(QPainter& painter, const QRect& area, Qt::Alignment alignment, co
     if (shown == text || !chinese || area.height() < 2 * lineHeight)
         return painter.drawText(area, flags, shown);
 
-    qsizetype first = shown.size();
+    qsizetype first = (text.size() + 1) / 2;
     while (first > 0 && (metrics.horizontalAdvance(text.left(first)) > area.width() ||
                          (first < text.size() && text[first].isLowSurrogate())))
         --first;
