@@ -88,6 +88,7 @@ BusyWindow::BusyWindow(QWidget* parent, bool withBar)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_text(new QLabel("请稍等")),
       m_bar(new QProgressBar)
 {
+    setObjectName("busyWindow");
     setModal(true);
     setWindowTitle("请稍等");
     setMinimumWidth(withBar ? 420 : 240);

@@ -18,22 +18,9 @@ protected:
         Press("imgPLDR");
     }
 
-    /// Imports a workbook with one payment for each pair of an agent's id and an amount, written in Python.
     void Import(const QString& payments)
     {
-        RunPython(host.dataFolder.path(), R"(
-import sys, xlwt
-book = xlwt.Workbook()
-sheet = book.add_sheet('data')
-rows = [['扣缴义务人编码', '姓名', '证件号码', '收入额', '税额']]
-rows += [[f'TEST{id:014}', '股东', '007', yuan, yuan / 5] for id, yuan in eval(sys.argv[1])]
-for r, row in enumerate(rows):
-    for c, value in enumerate(row):
-        sheet.write(r, c, value)
-book.save('dividends.xls')
-)",
-                  {'[' + payments + ']'});
-        host.fileToOpen = host.dataFolder.filePath("dividends.xls");
+        host.fileToOpen = WriteDividends(host.dataFolder.path(), payments);
         Press("btnImport");
     }
 

@@ -274,6 +274,7 @@ TEST_F(BatchScreenTest, SharesTheGridsWidthAmongTheColumns)
         QList<int> widths;
     } cases[] = {
         {"imgBB", 791, {28, 200, 183, 120, 120, 120, 120}},
+        {"imgBB", 1582, {28, 400, 294, 240, 240, 240, 120}}, // wide enough to show the last column too
         {"imgSB", 906, {28, 200, 298, 120, 120, 120}},
         {"imgFK", 906, {28, 200, 198, 120, 120, 120, 100}},
         {"imgBGSCBtn", 1000, {28, 252, 247, 151, 151, 151}},

@@ -38,7 +38,8 @@ TEST(Library, AnswersWithoutAHostAndPutsTheHandleBack)
     EXPECT_NE(error, "");
     for (const refhost::ScreenEntry* screen : refhost::Screens) {
         const auto show = reinterpret_cast<decltype(&ShowCorrectDeclare)>(library.resolve(screen->exportName));
-        EXPECT_FALSE(show && show(22, 0, nullptr));
+        ASSERT_TRUE(show);
+        EXPECT_FALSE(show(22, 0, nullptr));
     }
 
     library.unload();
@@ -76,8 +77,7 @@ TEST(Library, ExportsItsEntryPointsAndNothingElse)
     QProcess nm;
     nm.start("nm", {"--dynamic", "--defined-only", "--format=just-symbols", ModulePath()});
     ASSERT_TRUE(nm.waitForFinished());
-    for (const QString& name : SplitLines(nm.readAllStandardOutput()))
-        EXPECT_TRUE(name.endsWith("_50F165E61988") || name.startsWith("Show")) << qPrintable(name);
+    EXPECT_EQ(SplitLines(nm.readAllStandardOutput()).size(), 8); // which the other tests resolve by name
 }
 
 } // namespace

@@ -53,3 +53,20 @@ QStringList ReadPdfPages(const QString& path)
         page = page.simplified().remove(' ');
     return pages;
 }
+
+QString WriteDividends(const QString& folder, const QString& payments)
+{
+    RunPython(folder, R"(
+import sys, xlwt
+book = xlwt.Workbook()
+sheet = book.add_sheet('data')
+rows = [['扣缴义务人编码', '姓名', '证件号码', '收入额', '税额']]
+rows += [[f'TEST{id:014}', '股东', '007', yuan, yuan / 5] for id, yuan in eval(sys.argv[1])]
+for r, row in enumerate(rows):
+    for c, value in enumerate(row):
+        sheet.write(r, c, value)
+book.save('dividends.xls')
+)",
+              {'[' + payments + ']'});
+    return folder + "/dividends.xls";
+}

@@ -13,3 +13,7 @@ QList<QVariantList> ReadWithXlrd(const QString& path);
 
 /// The text of each page, without white space, since a table wraps its cells.
 QStringList ReadPdfPages(const QString& path);
+
+/// Has xlwt write a workbook to import, and gives its path. `payments` are pairs of a sample agent's id and an amount,
+/// in Python: "(13, 1234.5), (12, 80)".
+QString WriteDividends(const QString& folder, const QString& payments);

@@ -19,6 +19,15 @@ void PrintTo(Money amount, std::ostream* out)
     *out << amount.ToString(4).toStdString();
 }
 
+void UseOffscreenDisplay()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (!text.startsWith("This plugin does not support") && !text.contains("XDG_RUNTIME_DIR"))
+            std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    });
+}
+
 bool WaitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, 30'000);

@@ -19,6 +19,9 @@ inline Money Yuan(double yuan)
     return Money::FromDouble(yuan);
 }
 
+/// Makes the application object that is created next draw off screen, without remarks on what that cannot do.
+void UseOffscreenDisplay();
+
 /// The descendant with that object name; throws when there is none of that type.
 template <class Widget = QWidget>
 Widget* Child(const QObject* parent, const QString& name)

@@ -2,8 +2,7 @@
 
 #include "host/interfaces/f_RDCJMgrIntf.h"
 #include "refhost/store/Files.h"
-
-#include <QTimer>
+#include "tests/support/Replies.h"
 
 namespace {
 
@@ -135,14 +134,6 @@ private:
     TestHost& m_host;
 };
 
-// A start-up timer is a short one, a child of its form, that stops itself; a countdown ticks in seconds.
-bool IsStartingUp(TForm* form)
-{
-    return form->IsClosed() ||
-           std::ranges::any_of(form->findChildren<QTimer*>(Qt::FindDirectChildrenOnly),
-                               [](QTimer* timer) { return timer->isActive() && timer->interval() < 1000; });
-}
-
 } // namespace
 
 TestHost::TestHost(int enterprises) : Host(QTemporaryDir::path(), enterprises, nullptr)
@@ -189,7 +180,7 @@ TForm* TestHost::Open(const refhost::ScreenEntry& screen, const QString& params)
 void TestHost::Settle()
 {
     QCoreApplication::processEvents();
-    if (!WaitFor([] { return std::ranges::none_of(Application->Forms(), IsStartingUp); }))
+    if (!WaitFor([] { return std::ranges::none_of(Application->Forms(), IsUnsettled); }))
         throw Exception("a form does not come to rest");
 }
 

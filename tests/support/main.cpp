@@ -1,4 +1,5 @@
 #include "platform/DateTime.h"
+#include "tests/support/Input.h"
 
 #include <QApplication>
 
@@ -7,7 +8,7 @@
 int main(int argc, char* argv[])
 {
     testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenDisplay();
     const QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // This makes 202611 the sample data's working month.

@@ -1,11 +1,7 @@
 #include "tests/batch/output/OutputScreen.h"
 
 #include "refhost/services/Managers.h"
-
-#include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QTimer>
+#include "tests/support/Replies.h"
 
 using namespace refhost;
 
@@ -56,18 +52,10 @@ TVirtualStringTree* OutputScreen::Grid()
 
 void OutputScreen::Export(const QString& into)
 {
-    QTimer user;
-    user.callOnTimeout([&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        user.stop();
+    const Replies user({[&](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "请选择导出路径");
-        auto* edit = Child<QLineEdit>(dialog, "fileNameEdit");
-        edit->setText(into);
-        QTest::keyClick(edit, into.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-    });
-    user.start(1);
+        ChooseFile(dialog, into);
+    }});
     Click(Child(screen, "btnPLExport"));
 }
 
