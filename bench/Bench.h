@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+/// The milliseconds that the work takes.
+double Timed(const std::function<void()>& work);
+
+/// Runs the two in turn several times, and prints their medians. Each gives the milliseconds of what it measured.
+void Compare(const char* name, const std::function<double()>& ours, const std::function<double()>& baseline);
+
+void GridOpen();
+void BatchSort();
+void BatchCheckAll();
+void BatchRun();
+void Export();
+/// Starts this program again for each size, so that the peak is that of the host alone.
+void Memory();
+/// What that second process does: prints its peak in megabytes and its milliseconds for each enterprise.
+void RunBatchInRealHost(const QString& dataFolder);
