@@ -1,6 +1,8 @@
 #include "declare/f_FrmDeclareFeedback.h"
 #include "refhost/services/CommonServices.h"
+#include "refhost/services/DeclarationServices.h"
 #include "refhost/services/Managers.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHost.h"
 
 #include <QAbstractButton>
@@ -279,6 +281,29 @@ TEST_F(DeclareScreen, FailedSendKeepsTheLastSendTimeAndJoinsTheRefusals)
                                          "2026年11月扣缴所得税报告表的状态为[未反馈]，不能申报。"});
     EXPECT_EQ(host.services->Get<IUserConfig>()->GetLastSendTime(), NEVER_SENT);
     EXPECT_EQ(grid->Text(0, State), "未反馈");
+}
+
+TEST_F(DeclareScreen, ResultFileStaysWholeWhenTheRefusalsDoNotFit)
+{
+    struct FillsTheDisk : FilingService {
+        using FilingService::FilingService;
+        Ref<IErrorInfo> GetErrorInfo() override
+        {
+            disk.emplace(20);
+            return FilingService::GetErrorInfo();
+        }
+        std::optional<FullDisk> disk;
+    };
+    const auto service = Make<FillsTheDisk>(host);
+    host.services->Set<IDeclareFeedback>(service);
+    host.whileWaiting = [&] { service->disk.reset(); };
+    Open(DeclaredAgent);
+    ClickCell(grid, 0, Check);
+    ClickCell(grid, 2, Check);
+    Fetch("网络反馈");
+    EXPECT_EQ(host.messages, QStringList{"报表名称为[限售股转让所得报告表]，报表状态为[已扣款]的报表不允许反馈。"});
+    EXPECT_EQ(host.results.at(0).text, "[2026年11月扣缴所得税报告表]模拟税局：已扣款744.60元。\r\n");
+    EXPECT_EQ(grid->Text(0, State), "已扣款");
 }
 
 TEST_F(DeclareScreen, SurvivesAPressAReloadAndACloseDuringASend)

@@ -7,12 +7,9 @@
 #include "refhost/services/TaxItemManager.h"
 #include "refhost/store/Files.h"
 #include "tests/support/Documents.h"
+#include "tests/support/FullDisk.h"
 
-#include <QScopeGuard>
 #include <QTimer>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace refhost;
 
@@ -213,20 +210,14 @@ TEST_F(ReportExport, AFailedSaveSaysWhyAndLeavesTheOlderFile)
     const QByteArray older = ReadWholeFile(ExportPath("A"), 1 << 20);
     ASSERT_LT(older.size(), 16384) << "small enough to fail only when it is flushed";
 
-    // Like a disk that is full when the workbook is saved.
-    struct FullDisk : ExcelService {
+    struct WithoutRoom : ExcelService {
         bool SaveToFile(const QString& fileName) override
         {
-            rlimit usual;
-            getrlimit(RLIMIT_FSIZE, &usual);
-            const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &usual); });
-            const rlimit small{1000, usual.rlim_max};
-            std::signal(SIGXFSZ, SIG_IGN);
-            setrlimit(RLIMIT_FSIZE, &small);
+            const FullDisk disk(1000);
             return ExcelService::SaveToFile(fileName);
         }
     };
-    host.services->Set<IExcelService>(Make<FullDisk>());
+    host.services->Set<IExcelService>(Make<WithoutRoom>());
     host.messages.clear();
     Export();
 
