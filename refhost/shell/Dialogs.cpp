@@ -178,10 +178,10 @@ void Dialogs::ShowResultText(const GbkText& text, const QString& buttons, const 
     for (const QString& name : buttons.split(';')) {
         QPushButton* button = bar->addButton(name, QDialogButtonBox::ActionRole);
         if (name == "保存") {
+            button->setAutoDefault(false);
             QObject::connect(button, &QPushButton::clicked, &window, [&] { SaveResult(text.ToString(), caption); });
         } else {
             QObject::connect(button, &QPushButton::clicked, &window, &QDialog::accept);
-            button->setDefault(true);
         }
     }
     auto* layout = new QVBoxLayout(&window);

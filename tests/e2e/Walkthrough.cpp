@@ -99,7 +99,8 @@ private:
         const QString saved = m_output.filePath("feedback.txt");
         const auto saveResult = [&](QWidget* window) {
             Do([&] { Press(window, "保存"); }, {Choose(saved)});
-            Press(window, "关闭");
+            QTest::keyClick(window, Qt::Key_Return);
+            Check(!window->isVisible(), "the Enter key closes the result window");
         };
         for (const int row : {0, 1, 2})
             ClickCell(Grid("VSTSBFKGrid"), row, 0);
