@@ -165,6 +165,7 @@ TEST_F(CorrectScreen, RevokingACorrectionBringsBackTheDeclaration)
 
 TEST_F(CorrectScreen, RevokesTheDataOfAnyMonthButTheWorkingOne)
 {
+    host.SwitchMonth(NeverSent); // the month chosen for filling in is not the working month
     ClickPicture(NeverSent);
     EXPECT_FALSE(host.books.Find({FourReportsAgent, NeverSent}));
     EXPECT_EQ(grid->RootNodeCount(), 0);
@@ -202,6 +203,13 @@ TEST_F(CorrectScreen, FailedMonthSwitchIsNotSilent)
         EXPECT_EQ(host.messages.value(host.messages.size() - 1), "月份已锁定") << month;
         EXPECT_FALSE(screen->IsClosed());
     }
+
+    // Nothing to switch when the declaration's month is the current one already.
+    host.SwitchMonth(Unpaid);
+    host.messages.clear();
+    ClickPicture(Unpaid, LeftPicture);
+    EXPECT_FALSE(host.messages.contains("月份已锁定"));
+    EXPECT_TRUE(screen->IsClosed());
 }
 
 TEST_F(CorrectScreen, SuspensionAndRulesStartNothing)

@@ -103,6 +103,44 @@ TEST_F(DeclareScreen, ShowsEveryAcceptedState)
     EXPECT_TRUE(host.Received(WM_HOST_DATACHANGED).isEmpty());
 }
 
+TEST_F(DeclareScreen, ListsNeitherWhatIsStillToGenerateNorWhatHasNobody)
+{
+    // Its withholding report, with people from before, fails to generate; of two more reports one holds nobody.
+    DeclarationRecord failing = host.Stored(WrongIncomeAgent);
+    failing.taxpayers = 4;
+    host.books.Save(failing);
+    for (const auto& [report, people] : {std::pair{REPORT_SB0636, 0}, {REPORT_SB0639, 2}})
+        host.books.Save({.key = {WrongIncomeAgent, WorkingMonth, report}, .taxpayers = people});
+    Open(WrongIncomeAgent);
+    EXPECT_EQ(ColumnTexts(grid, Report), QStringList{"上市公司派发股息红利报告表"});
+}
+
+TEST_F(DeclareScreen, PaidWithNothingPayableNeedsNoPayment)
+{
+    DeclarationRecord paid = host.Stored(DeclaredAgent, REPORT_SB0636);
+    paid.payable = paid.paid = Money();
+    host.books.Save(paid);
+    Open(DeclaredAgent);
+    EXPECT_EQ(ColumnTexts(grid, Paid), (QStringList{"0.00", "无需缴款", "无需缴款", "0.00"}));
+}
+
+TEST_F(DeclareScreen, TellsTheHostToReadItsListsAgainAfterTheFirstLoad)
+{
+    struct CountingContext : DeclarationContext {
+        using DeclarationContext::DeclarationContext;
+        void Refresh() override
+        {
+            ++refreshes;
+            DeclarationContext::Refresh();
+        }
+        int refreshes = 0;
+    };
+    const auto context = Make<CountingContext>(host.books);
+    host.services->Set<ISBInfo>(context);
+    Open(LargeAgent);
+    EXPECT_EQ(context->refreshes, 1);
+}
+
 TEST_F(DeclareScreen, ChecksFollowTheSelectionAndTheReverse)
 {
     Open(DeclaredAgent);
@@ -243,6 +281,10 @@ TEST_F(DeclareScreen, FailedChecksStopTheWork)
     Open(IncompleteStaffAgent);
     EXPECT_TRUE(host.messages.last().contains("测试无证"));
     EXPECT_TRUE(host.Stored(IncompleteStaffAgent).needsBuild);
+    ASSERT_EQ(grid->RootNodeCount(), 0);
+    Fetch("网络反馈"); // an empty list is nothing to choose from
+    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.progressTexts, QStringList());
 
     Open(ApprovedAgent);
     Send("网络申报");

@@ -87,6 +87,20 @@ TEST(Generator, PlainPathGoesOnAfterAFailureButMergeModeStops)
     }
 }
 
+TEST(Generator, MergeModePassesOverAReportWithNothingToGenerate)
+{
+    TestHost host;
+    host.settings.mergeMode = true;
+    DeclarationRecord generated = host.Stored(FourReportsAgent, REPORT_SB0636);
+    generated.needsBuild = false;
+    host.books.Save(generated);
+    const auto generator = Make<ScriptedGenerator>();
+    host.services->Set<IGenerateReportData>(generator);
+
+    EXPECT_EQ(Generate(host).count("生成成功！"), 1);
+    EXPECT_EQ(generator->calls, (QStringList{"SB0611", "completed", "SB0603", "completed"}));
+}
+
 TEST(SBList, MergesIntoCopiesOfTheSameMonth)
 {
     struct FixedContext : DeclarationContext {
