@@ -245,6 +245,24 @@ TEST_F(BatchScreenTest, AFeedbackRowWithoutADeclarationHasNoStateAndFails)
     EXPECT_TRUE(host.results.at(0).text.startsWith("获取反馈结果汇总信息，申报成功1家，申报失败1家"));
 }
 
+TEST_F(BatchScreenTest, FeedbackSumsUpSuccessesOrFailuresAloneAndStaysWhileEnterprisesAreLeft)
+{
+    service->afterCheck = [](int agentId, TQYMode mode, bool& belongs) {
+        belongs = belongs || (mode == QYMODE_FK && agentId == PlainAgent);
+    };
+    Open();
+    Press("imgFK");
+    Tick({AwaitingAgent});
+    Run();
+    EXPECT_TRUE(host.results.at(0).text.startsWith("获取反馈结果汇总信息，申报成功1家，申报失败0家"));
+    EXPECT_EQ(Step(), QYSTEP_FK);
+    EXPECT_EQ(Agents(Grid()), QList<int>{PlainAgent});
+
+    Tick({PlainAgent});
+    Run();
+    EXPECT_TRUE(host.results.at(1).text.startsWith("获取反馈结果汇总信息，申报成功0家，申报失败1家"));
+}
+
 TEST_F(BatchScreenTest, ARefusedEnterpriseIsRedAndTellsWhy)
 {
     Open();
