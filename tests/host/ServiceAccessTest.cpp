@@ -28,6 +28,7 @@ TEST(Getters, AskTheFactoryOnlyWhileTheirCellIsEmpty)
     GetMenuManager.Cell = nullptr;
     EXPECT_EQ(GetMenuManager(), first);
     EXPECT_EQ(requests, 2);
+    EXPECT_EQ(host.services->GetService(IMenuManager::IID), first); // made once, then found
 
     host.services->Set<IMenuManager>(nullptr); // the host clears the cell that it was told of
     EXPECT_FALSE(GetMenuManager());
@@ -83,6 +84,25 @@ TEST(Log, WritesErrorsAlwaysAndTracesOnRequest)
     LogError("错𠮷");
     EXPECT_EQ(host.trace, (QStringList{"> A.B", "< A.B"}));
     EXPECT_EQ(host.log, (QStringList{"[A.B]𠮷", "[A.B]𠮷", "narrow 错?"}));
+}
+
+TEST(Log, EachEntryPointStartsTheDebugger)
+{
+    const struct {
+        const refhost::ScreenEntry& screen;
+        QStringList opening;
+    } cases[] = {
+        {refhost::DeclareScreen, {"start", "> ShowDeclareAndFeedback", "code declare"}},
+        {refhost::CorrectScreen, {"start", "> ShowCorrectDeclare", "code correct"}},
+        {refhost::BatchScreen, {"start", "> ShowTaxBatchProcess"}}, // it keeps the function code for its form
+    };
+    TestHost host;
+    host.settings.trace = true;
+    for (const auto& [screen, opening] : cases) {
+        host.trace.clear();
+        ASSERT_TRUE(host.Open(screen));
+        EXPECT_EQ(host.trace.mid(0, opening.size()), opening) << screen.id;
+    }
 }
 
 TEST(ServiceExports, ReadTheLibraryPathAndSurviveAFailingHook)
