@@ -41,6 +41,13 @@ TEST(CustomForm, TellsTheHostOfHelpPageStateAndItsEnd)
     host.Settle();
     EXPECT_EQ(host.copyData, (QStringList{"1329 max", "1329 reset", "1329 max", "1329 reset", notice}));
     EXPECT_FALSE(page.HoldsForm);
+
+    host.copyData.clear();
+    auto* unmaximised = CreateForm<PlainScreen>(Application);
+    host.ShowForm(0, unmaximised, {});
+    Click(Child(unmaximised, "spToolPageClose")); // a page of normal size needs no reset
+    host.Settle();
+    EXPECT_EQ(host.copyData, QStringList{Format("1302 %s|another", quint64(reinterpret_cast<quintptr>(unmaximised)))});
 }
 
 TEST(CustomForm, TakesANewSkinAndHooksEditsAddedSince)

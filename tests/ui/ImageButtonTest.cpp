@@ -75,6 +75,13 @@ TEST(ImageButton, FollowsTheLeftButtonAndFadesWhenDisabled)
     EXPECT_EQ(Shown(button), Qt::blue);
     QTest::mouseRelease(&button, Qt::LeftButton, {}, {100, 100});
     EXPECT_EQ(Shown(button), Qt::red);
+    // On release it shows the first of its up, hover and plain pictures that it has.
+    for (const auto& [picture, color] : {std::pair{&button.PngOver, Qt::green}, {&button.PngUp, Qt::yellow}}) {
+        picture->Assign(Plain(color));
+        QTest::mousePress(&button, Qt::LeftButton);
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, {100, 100});
+        EXPECT_EQ(Shown(button), color);
+    }
     QTest::mouseClick(&button, Qt::LeftButton);
     button.setEnabled(false);
     QTest::mouseClick(&button, Qt::LeftButton);
