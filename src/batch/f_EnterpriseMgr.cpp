@@ -108,16 +108,21 @@ void TEnterpriseMgr::FillInfo(TEnterpriseInfo& info)
 const Ref<IProgressView>& TEnterpriseMgr::BeginProgress()
 {
     Progress = GetUIService()->NewProgressView();
-    m_progressWindow.emplace(Progress);
+    m_progressShown = true;
     Progress->Show();
-    m_progressStep.emplace(Progress, 0, 100);
+    Progress->BeginStep(0, 100);
+    m_progressStepped = true;
     return Progress;
 }
 
-void TEnterpriseMgr::EndProgress() noexcept
+// The window closes also when its step cannot be ended.
+void TEnterpriseMgr::EndProgress()
 {
-    m_progressStep.reset();
-    m_progressWindow.reset();
+    if (!std::exchange(m_progressShown, false))
+        return;
+    const ProgressScope window(Progress);
+    if (std::exchange(m_progressStepped, false))
+        Progress->EndStep();
 }
 
 int TEnterpriseMgr::ProcessEnterprise(int agentId, bool checked)

@@ -66,7 +66,8 @@ public:
 
     /// Shows a new progress window, which stays until `EndProgress`.
     const Ref<IProgressView>& BeginProgress();
-    void EndProgress() noexcept;
+    /// A failure of the host to end the progress reaches the caller.
+    void EndProgress();
     /// Records the row's check, and processes a checked one. The service's result; 0 when nothing was processed.
     virtual int ProcessEnterprise(int agentId, bool checked);
     virtual void ShowSummary() {}
@@ -115,8 +116,8 @@ private:
     int LoadedCount = 0;
     std::function<void(TEnterpriseMgr&)> OnChanged;
     QHash<int, int> m_indexOfId;
-    std::optional<ProgressScope> m_progressWindow;
-    std::optional<ProgressStep> m_progressStep;
+    bool m_progressShown = false;
+    bool m_progressStepped = false;
 };
 
 /// Generating reports. It remembers which enterprises were ticked.

@@ -1,6 +1,7 @@
 #include "batch/f_framevstBB.h"
 
 #include "host/f_BusinessIntf.h"
+#include "host/f_DebugIntf.h"
 #include "ui_framevstBB.h"
 
 #include <QScopeGuard>
@@ -191,7 +192,10 @@ void Tframe_vstSCBB::btnImportClick()
 void Tframe_vstSCBB::ImportFile(const QString& fileName)
 {
     const Ref<ILXGXHLPLDRManager> imports = GetPLDRManager();
-    const int result = imports->ImportFile(fileName, ProgressScope(GetUIService()->NewProgressView()).View());
+    ProgressScope progress(GetUIService()->NewProgressView());
+    const int result = imports->ImportFile(fileName, progress.View());
+    // The file is imported or not by now, whatever becomes of the window.
+    Logged("IProgressView.Close", [&] { progress.Close(); });
     if (result != 0)
         return GetUIService()->ShowMessage(imports->GetErrorInfo()->GetText());
 

@@ -61,7 +61,7 @@ bool TfrmPLQYCLBase::RunStep()
     }
     const std::vector<TImportRow> imports = FrameBB->ImportRows(true);
 
-    const auto endProgress = qScopeGuard([this] { CurrentList->EndProgress(); });
+    const ClosingScope endProgress("TEnterpriseMgr.EndProgress", [this] { CurrentList->EndProgress(); });
     const Ref<IProgressView> progress = CurrentList->BeginProgress();
     progress->SetCaption("数据正在处理");
     const bool processed = ProcessRows(progress, rows);

@@ -72,17 +72,41 @@ std::vector<Ref<IDeclareInfo>> DeclarationsOf(const Ref<IDeclareInfos>& list)
     return declarations;
 }
 
-ProgressScope::~ProgressScope()
+ClosingScope::ClosingScope(const char* name, std::function<void()> close)
+    : m_name(name), m_close(std::move(close)), m_failures(std::uncaught_exceptions())
 {
-    Logged("IProgressView.Close", [this] { m_view->Close(); });
 }
 
-ProgressStep::ProgressStep(Ref<IProgressView> view, int from, int to) : m_view(std::move(view))
+ClosingScope::~ClosingScope() noexcept(false)
 {
-    m_view->BeginStep(from, to);
+    if (std::uncaught_exceptions() > m_failures)
+        Logged(m_name, [this] { Close(); });
+    else
+        Close();
 }
 
-ProgressStep::~ProgressStep()
+void ClosingScope::Close()
 {
-    Logged("IProgressView.EndStep", [this] { m_view->EndStep(); });
+    if (const std::function<void()> close = std::exchange(m_close, nullptr))
+        close();
+}
+
+ProgressScope::ProgressScope(Ref<IProgressView> view)
+    : m_view(std::move(view)), m_closing("IProgressView.Close", [this] { m_view->Close(); })
+{
+}
+
+namespace {
+
+std::function<void()> BeginStep(const Ref<IProgressView>& view, int from, int to)
+{
+    view->BeginStep(from, to);
+    return [view] { view->EndStep(); };
+}
+
+} // namespace
+
+ProgressStep::ProgressStep(const Ref<IProgressView>& view, int from, int to)
+    : m_ending("IProgressView.EndStep", BeginStep(view, from, to))
+{
 }

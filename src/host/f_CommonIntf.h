@@ -5,6 +5,7 @@
 #include "host/interfaces/f_UIIntf.h"
 #include "platform/Messages.h"
 
+#include <functional>
 #include <vector>
 
 /// The parameter text that an entry point was given; a null pointer is an empty text.
@@ -37,28 +38,47 @@ QString GetRegion();
 /// A snapshot of a list, which stays whole when the list changes meanwhile.
 std::vector<Ref<IDeclareInfo>> DeclarationsOf(const Ref<IDeclareInfos>& list);
 
+/// Ends something at the end of a scope. A failure to end it reaches the caller, as a failure of the routine that
+/// opened the scope; but while the scope is left by a failure already, it is only logged, so that the first one
+/// is the one that counts.
+class ClosingScope
+{
+public:
+    ClosingScope(const char* name, std::function<void()> close);
+    ~ClosingScope() noexcept(false);
+    Q_DISABLE_COPY_MOVE(ClosingScope)
+
+    /// Ends it now; afterwards the end of the scope does nothing.
+    void Close();
+
+private:
+    const char* m_name;
+    std::function<void()> m_close;
+    int m_failures;
+};
+
 /// Closes a progress window at the end of a scope, however that ends.
 class ProgressScope
 {
 public:
-    explicit ProgressScope(Ref<IProgressView> view) : m_view(std::move(view)) {}
-    ~ProgressScope();
+    explicit ProgressScope(Ref<IProgressView> view);
     Q_DISABLE_COPY_MOVE(ProgressScope)
 
     const Ref<IProgressView>& View() const { return m_view; }
+    void Close() { m_closing.Close(); }
 
 private:
     Ref<IProgressView> m_view;
+    ClosingScope m_closing;
 };
 
 /// Maps the progress made within a scope to a part of the bar.
 class ProgressStep
 {
 public:
-    ProgressStep(Ref<IProgressView> view, int from, int to);
-    ~ProgressStep();
+    ProgressStep(const Ref<IProgressView>& view, int from, int to);
     Q_DISABLE_COPY_MOVE(ProgressStep)
 
 private:
-    Ref<IProgressView> m_view;
+    ClosingScope m_ending;
 };

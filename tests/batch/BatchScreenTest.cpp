@@ -205,10 +205,26 @@ TEST_F(BatchScreenTest, AFailureInARunLeavesOnlyTheUnsentInTheGrid)
         if (agentId == RefusedAgent)
             throw Exception("断网");
     };
+    host.failingProgress = "EndStep"; // must not hide the failure that ended the run
     Run();
     EXPECT_EQ(std::exchange(host.exceptions, {}), QStringList{"断网"});
+    EXPECT_EQ(std::exchange(host.log, {}), QStringList{"[TEnterpriseMgr.EndProgress]EndStep failed"});
     EXPECT_EQ(Agents(Grid()), (QList<int>{RefusedAgent, ApprovedAgent}));
     EXPECT_EQ(Label("lblTotal"), "0/2");
+    Press("imgFK");
+    EXPECT_EQ(Step(), QYSTEP_FK);
+}
+
+TEST_F(BatchScreenTest, AProgressThatCannotEndFailsTheRunAndStillClosesItsWindow)
+{
+    Open();
+    Press("imgSB");
+    Tick({LargeAgent});
+    host.failingProgress = "EndStep";
+    Run();
+    EXPECT_EQ(std::exchange(host.exceptions, {}), QStringList{"EndStep failed"});
+    EXPECT_TRUE(host.results.empty()) << "no summary of a run that failed";
+    EXPECT_EQ(host.Stored(LargeAgent).state, SBSTATE_NO_FEEDBACK);
     Press("imgFK");
     EXPECT_EQ(Step(), QYSTEP_FK);
 }

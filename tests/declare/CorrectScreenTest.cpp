@@ -212,6 +212,31 @@ TEST_F(CorrectScreen, FailedMonthSwitchIsNotSilent)
     EXPECT_TRUE(screen->IsClosed());
 }
 
+TEST_F(CorrectScreen, AProgressWindowThatCannotCloseFailsTheAction)
+{
+    const struct {
+        const char* month;
+        QPoint place;
+        const char* action;
+        const char* success; // a message that only comes after the window has closed
+    } cases[] = {
+        {Paid, {}, "DoModifyAction", "参考宿主程序没有“扣缴所得税报告表填写”功能。"},
+        {BeingCorrected, {}, "RevokedAmend", "撤销成功！"},
+        {Unpaid, RightPicture, "DoInvalidAction", ""},
+    };
+    host.answers = {true}; // no hint
+    host.failingProgress = "Close";
+    for (const auto& [month, place, action, success] : cases) {
+        host.messages.clear();
+        ClickPicture(month, place);
+        EXPECT_EQ(host.log, QStringList{Format("[TFrmCorrectDeclare.%s]Close failed", action)});
+        EXPECT_FALSE(host.messages.contains(success)) << action;
+        EXPECT_FALSE(screen->IsClosed()) << action;
+        host.log.clear();
+        host.Close(screen);
+    }
+}
+
 TEST_F(CorrectScreen, SuspensionAndRulesStartNothing)
 {
     host.settings.correctionOpen = false;

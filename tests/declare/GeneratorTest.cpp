@@ -101,6 +101,47 @@ TEST(Generator, MergeModePassesOverAReportWithNothingToGenerate)
     EXPECT_EQ(generator->calls, (QStringList{"SB0611", "completed", "SB0603", "completed"}));
 }
 
+TEST(Generator, AProgressStepThatFailsFailsItsDeclarationAndAWindowThatCannotCloseTheRun)
+{
+    const struct {
+        bool mergeMode;
+        const char* failing;
+        const char* throws; // the report whose first host step fails; SB0639 comes first
+        bool built;
+        QStringList log;
+    } cases[] = {
+        {false, "EndStep", "", true, {"[TTaxReportDataGenerator.DoGenerateReportData]EndStep failed"}},
+        {true, "EndStep", "", true, {"[TTaxReportDataGenerator.DoBIMSGenerateReportData]EndStep failed"}},
+        {false,
+         "EndStep",
+         REPORT_SB0639,
+         true,
+         {"[IProgressView.EndStep]EndStep failed", "[TTaxReportDataGenerator.DoGenerateReportData]broken"}},
+        {false, "Close", "", false, {"[TTaxReportDataGenerator.BuildTaxData]Close failed"}},
+    };
+    for (const auto& [mergeMode, failing, throws, built, log] : cases) {
+        TestHost host;
+        const auto hostGenerator = Make<ScriptedGenerator>();
+        hostGenerator->answers = {{throws, ScriptedGenerator::Throws}};
+        host.services->Set<IGenerateReportData>(hostGenerator);
+        host.settings.mergeMode = mergeMode;
+        host.failingProgress = failing;
+        host.SwitchAgent(FourReportsAgent);
+
+        TTaxReportDataGenerator generator;
+        EXPECT_TRUE(generator.LoadData());
+        EXPECT_EQ(generator.BuildTaxData(), built) << failing;
+        EXPECT_EQ(host.log.mid(0, log.size()), log) << failing;
+        if (built) {
+            ASSERT_EQ(host.results.size(), 1u);
+            EXPECT_FALSE(host.results.front().text.contains("生成成功！"));
+            EXPECT_EQ(host.openProgressWindows, 0);
+        } else {
+            EXPECT_TRUE(host.results.empty());
+        }
+    }
+}
+
 TEST(SBList, MergesIntoCopiesOfTheSameMonth)
 {
     struct FixedContext : DeclarationContext {

@@ -58,11 +58,21 @@ public:
         SetText(text);
         Show();
     }
-    void Close() override { m_host.openProgressWindows -= std::exchange(m_open, false); }
+    void Close() override
+    {
+        m_host.openProgressWindows -= std::exchange(m_open, false);
+        FailIfAsked("Close");
+    }
     void BeginStep(int, int) override {}
-    void EndStep() override {}
+    void EndStep() override { FailIfAsked("EndStep"); }
 
 private:
+    void FailIfAsked(const char* operation) const
+    {
+        if (m_host.failingProgress == operation)
+            throw Exception(Format("%s failed", operation));
+    }
+
     TestHost& m_host;
     bool m_open = false;
 };

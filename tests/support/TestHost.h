@@ -27,6 +27,8 @@ public:
     QString fileToOpen;
     /// Runs wherever a real host would let events through: in a dialog, or a progress or wait window.
     std::function<void()> whileWaiting;
+    /// The operation of the progress windows that reports a failure, "EndStep" or "Close", after doing its work.
+    QString failingProgress;
 
     // The records
     struct Result {
