@@ -121,7 +121,8 @@ void TFrmCorrectDeclare::VSTInfoListClick()
         break;
     case TOperation::Revoke:
         DoRevokeAction(declaration);
-        RefreshData();
+        if (!IsClosed())
+            RefreshData();
         break;
     case TOperation::Invalid:
         if (DoInvalidAction(declaration) == 0)
@@ -168,7 +169,8 @@ void TFrmCorrectDeclare::RevokedAmend(const Ref<IDeclareInfo>& declaration)
         if (!ConfirmForMonth("您确定要撤销[%s]的更正申报吗？", declaration) || !RevokeCorrection(declaration))
             return;
         GetUIService()->ShowMessage("撤销成功！");
-        RefreshData();
+        if (!IsClosed())
+            RefreshData();
     });
 }
 

@@ -237,6 +237,26 @@ TEST_F(CorrectScreen, AProgressWindowThatCannotCloseFailsTheAction)
     }
 }
 
+TEST_F(CorrectScreen, ARevokeLoadsNoListOnceTheHostHasClosedTheScreen)
+{
+    host.settings.trace = true;
+    for (const char* month : {BeingCorrected, NeverSent}) {
+        Open();
+        Search(month, month);
+        grid->grab();
+        host.whileWaiting = [&] {
+            if (screen->IsClosed())
+                return;
+            SendWindowMessage(screen->Handle(), WM_HOST_CLOSEFORM);
+            host.trace.clear();
+        };
+        ClickCell(grid, 0, OperationColumn);
+        host.whileWaiting = nullptr;
+        EXPECT_FALSE(host.trace.contains("> TFrmCorrectDeclare.LoadData")) << month;
+        host.Settle();
+    }
+}
+
 TEST_F(CorrectScreen, SuspensionAndRulesStartNothing)
 {
     host.settings.correctionOpen = false;
