@@ -132,6 +132,7 @@ void TVirtualStringTree::SetRootNodeCount(int count)
     m_model->beginResetModel();
     m_nodes.clear();
     m_nodes.resize(std::max(count, 0));
+    ++m_generation;
     m_initialisedCount = 0;
     m_checkedCount = 0;
     m_model->endResetModel();
@@ -148,11 +149,6 @@ TVirtualNode& TVirtualStringTree::Node(int index)
             OnInitNode(*node);
     }
     return *node;
-}
-
-bool TVirtualStringTree::Contains(const TVirtualNode* node) const
-{
-    return node && std::ranges::find(m_nodes, node, &std::unique_ptr<TVirtualNode>::get) != m_nodes.end();
 }
 
 void TVirtualStringTree::InitAllNodes()

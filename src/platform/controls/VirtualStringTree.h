@@ -138,8 +138,9 @@ public:
     int RootNodeCount() const { return int(m_nodes.size()); }
     void Clear() { SetRootNodeCount(0); }
     TVirtualNode& Node(int index);
-    /// Whether an address that was kept is still that of a row.
-    bool Contains(const TVirtualNode* node) const;
+    /// Grows each time the rows are replaced: a row that was kept is still a row while this stays the same, and an
+    /// address alone cannot tell, since a new row may take the address of an old one.
+    int Generation() const { return m_generation; }
     QString Text(int index, int column);
     TVirtualNode* FocusedNode();
     int FocusedColumn() const { return currentIndex().column(); }
@@ -244,6 +245,7 @@ private:
     std::vector<TVirtualTreeColumn> m_columns;
     std::vector<std::unique_ptr<TVirtualNode>> m_nodes; // null until first needed
     int m_initialisedCount = 0;
+    int m_generation = 0;
     int m_checkedCount = 0;
     int m_sortColumn = NoColumn;
     Qt::SortOrder m_sortDirection = Qt::AscendingOrder;

@@ -130,7 +130,7 @@ void TVSTEvents::Click()
     const TVirtualNode* node = tree->FocusedNode();
     const TVSTColumn* column = m_grid.Columns.Items(tree->FocusedColumn());
     if (node && column && m_grid.Editable && column->Editable)
-        PostWindowMessage(m_grid.Frame->Handle(), WM_VST_STARTEDIT, WPARAM(node), tree->FocusedColumn());
+        m_grid.Frame->PostStartEdit(*node, tree->FocusedColumn());
 }
 
 void TVSTEvents::CreateEditor(const TVirtualNode& node, int column, Ref<IVTEditLink>& link)

@@ -206,11 +206,18 @@ void TVSTFrame::MainTreeWndProc(TMessage& message)
         ui->vstMain->EditNode(*node, ui->vstMain->FocusedColumn());
 }
 
-// The message is posted, so its node may be gone by now.
+void TVSTFrame::PostStartEdit(const TVirtualNode& node, int column)
+{
+    m_editRequest = {&node, column, ui->vstMain->Generation()};
+    PostWindowMessage(Handle(), WM_VST_STARTEDIT, WPARAM(&node), column);
+}
+
+// The message is posted, so its node may be gone by now, and a new row may have its address.
 void TVSTFrame::WMStartEdit(const TMessage& message)
 {
     const auto* node = reinterpret_cast<const TVirtualNode*>(message.WParam);
-    if (message.Msg == WM_VST_STARTEDIT && ui->vstMain->Contains(node))
+    if (message.Msg == WM_VST_STARTEDIT && node == m_editRequest.node && int(message.LParam) == m_editRequest.column &&
+        ui->vstMain->Generation() == m_editRequest.generation)
         ui->vstMain->EditNode(*node, int(message.LParam));
 }
 

@@ -30,6 +30,8 @@ public:
     void SetHeaderColor(const QColor& color);
     /// Removes every row and unchecks the select-all box.
     void Clear();
+    /// Posts `WM_VST_STARTEDIT` for that cell. Replacing the rows before it arrives drops it.
+    void PostStartEdit(const TVirtualNode& node, int column);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -64,4 +66,9 @@ private:
     Guard WheelGuard;
     int ContentWidth = 0;
     int ContentHeight = 0;
+    struct {
+        const TVirtualNode* node = nullptr;
+        int column = NoColumn;
+        int generation = -1;
+    } m_editRequest;
 };

@@ -309,8 +309,11 @@ TEST_F(GridViewer, AnEditableCellOpensAtOnceUnlessItsRowHasGone)
     };
     const auto opens = [&](int row, int column, bool refresh = false) {
         ClickCell(row, column);
-        if (refresh)
+        if (refresh) {
             grid.RefreshData();
+            // As the start would arrive if a new row had taken the address of the clicked one.
+            PostWindowMessage(grid.Frame->Handle(), WM_VST_STARTEDIT, WPARAM(&tree->Node(row)), column);
+        }
         QApplication::processEvents();
         return tree->IsEditing();
     };
