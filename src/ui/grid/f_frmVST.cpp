@@ -239,9 +239,19 @@ void TVSTFrame::SetHeaderColor(const QColor& color)
     ui->chkSelectAll->setColor(color);
 }
 
+// As though the user ticked each row: the check event makes the selection follow the marks.
 void TVSTFrame::chkSelectAllClick()
 {
-    ui->vstMain->SetAllChecked(ui->chkSelectAll->isChecked());
+    TVirtualStringTree* tree = ui->vstMain;
+    const bool checked = ui->chkSelectAll->isChecked();
+    for (int index = 0; index < tree->RootNodeCount(); ++index) {
+        TVirtualNode& node = tree->Node(index);
+        if (node.Checked() == checked)
+            continue;
+        tree->SetChecked(node, checked);
+        if (tree->OnChecked)
+            tree->OnChecked(node);
+    }
 }
 
 void TVSTFrame::Clear()

@@ -191,7 +191,7 @@ TEST_F(GridViewer, CheckBoxesFollowTheSelectAllBoxAndSelectTheirRows)
     auto* selectAll = window.findChild<QCheckBox*>("chkSelectAll");
     ASSERT_EQ(window.childAt(selectAll->mapTo(&window, QPoint(7, 7))), selectAll);
     QTest::mouseClick(selectAll, Qt::LeftButton);
-    EXPECT_EQ(tree->CheckedCount(), 3);
+    EXPECT_EQ(std::pair(tree->CheckedCount(), tree->SelectedCount()), std::pair(3, 3));
     grid.Rows.clear();
     grid.RefreshData();
     EXPECT_FALSE(selectAll->isChecked());
