@@ -94,10 +94,17 @@ void TVSTFrame::UpdateScrollBars()
     FitBarsToTree();
 }
 
+// A bar is shown exactly when the tree can scroll that way, in the room that the other bar leaves it.
+QSize TVSTFrame::TreeScrollRange()
+{
+    layout()->activate();
+    ui->vstMain->doItemsLayout();
+    return ui->vstMain->ScrollRange();
+}
+
 void TVSTFrame::UpdateHorzBar()
 {
-    const int room = width() - (ui->VBarPanel->isHidden() ? 0 : ui->VBarPanel->maximumWidth());
-    ui->RangeBar2->setVisible(room < ContentWidth);
+    ui->RangeBar2->setVisible(TreeScrollRange().width() > 0);
     ui->RangeBar2->SetRange(ContentWidth);
 }
 
@@ -106,9 +113,7 @@ void TVSTFrame::UpdateVertBar()
 {
     const bool horzBar = !ui->RangeBar2->isHidden();
     const int footerHeight = ui->vstFooter->isHidden() ? 0 : ui->vstFooter->maximumHeight();
-    const int room =
-        height() - ui->vstMain->HeaderHeight() - footerHeight - (horzBar ? ui->RangeBar2->maximumHeight() : 0);
-    ui->VBarPanel->setVisible(room < ContentHeight);
+    ui->VBarPanel->setVisible(TreeScrollRange().height() > 0);
     ui->VBarBottomPanel->setVisible(horzBar);
     ui->RangeBar1->SetRange(ContentHeight + (horzBar ? footerHeight : 0));
 }

@@ -39,6 +39,7 @@ protected:
 private:
     void SetUpTrees();
     void FrameResize() { UpdateScrollBars(); }
+    QSize TreeScrollRange();
     void UpdateHorzBar();
     void UpdateVertBar();
     void UpdateBevels();

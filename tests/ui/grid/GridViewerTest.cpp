@@ -200,8 +200,13 @@ TEST_F(GridViewer, CheckBoxesFollowTheSelectAllBoxAndSelectTheirRows)
 TEST_F(GridViewer, BarsAppearOnlyWhenNeededAndReachTheLastCell)
 {
     AddColumns(3);
+    // Between the header and the footer there are 244 pixels, which 12 rows of 20 fit and 13 do not.
+    for (const auto& [rows, needed] : {std::pair(2, false), std::pair(12, false), std::pair(13, true)}) {
+        Show(std::vector<TVariant>(rows, 1));
+        EXPECT_EQ(vertical->isVisible(), needed) << rows;
+        EXPECT_FALSE(horizontal->isVisible());
+    }
     Show({1, 2});
-    EXPECT_FALSE(vertical->isVisible() || horizontal->isVisible());
     EXPECT_EQ(tree->BevelEdges(), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
     // The columns fit the window, but not beside the vertical bar.
