@@ -3,6 +3,7 @@
 #include "ui/f_ShadowFrame.h"
 #include "ui_frm_CustomDlgNew.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
@@ -115,9 +116,12 @@ void Tfrm_CustomDlgNew::FormDestroy()
     FShadow.reset();
 }
 
+// The dialog does not preview its controls' keys: one that a control passes on is not the dialog's own.
 void Tfrm_CustomDlgNew::FormKeyDown(int key, Qt::KeyboardModifiers)
 {
-    ForwardHelpKey(key);
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == this || !isAncestorOf(focus))
+        ForwardHelpKey(key);
 }
 
 void Tfrm_CustomDlgNew::sbtn_MaxClick()

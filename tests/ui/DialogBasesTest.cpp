@@ -118,6 +118,22 @@ TEST(BorderlessDialog, IsDraggedByItsTitleAndMaximisedOnlyWhenItHasTheButton)
     EXPECT_TRUE(shadow->isVisible());
 }
 
+TEST(BorderlessDialog, AsksForHelpOnlyForAKeyThatReachesItAsItsOwn)
+{
+    TestHost host;
+    const ScopedForm dialog(CreateForm<Tfrm_CustomDlgNew>(nullptr));
+    auto* edit = new TBrindleEdit(dialog.Get());
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Get()));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F1);
+    EXPECT_EQ(host.Received(WM_HOST_HELP).size(), 0);
+    dialog->setFocus();
+    QTest::keyClick(dialog.Get(), Qt::Key_F1);
+    EXPECT_EQ(host.Received(WM_HOST_HELP).size(), 1);
+}
+
 TEST(BorderlessDialog, LivesOnTheMainThreadWhoeverShowsIt)
 {
     TestHost host;
