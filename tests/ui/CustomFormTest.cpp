@@ -90,6 +90,32 @@ TEST(CustomForm, InputMethodFollowsTheUsersSetting)
     }
 }
 
+TEST(CustomForm, AnEditIsEnteredWhenTheFocusMovesToItButNotWhenItComesBack)
+{
+    const struct {
+        Qt::FocusReason out;
+        Qt::FocusReason in;
+        int entered;
+    } cases[] = {
+        {Qt::TabFocusReason, Qt::MouseFocusReason, 2},
+        {Qt::ActiveWindowFocusReason, Qt::ActiveWindowFocusReason, 1},
+        {Qt::PopupFocusReason, Qt::PopupFocusReason, 1},
+        {Qt::PopupFocusReason, Qt::OtherFocusReason, 2},
+    };
+    for (const auto& [out, in, entered] : cases) {
+        TBrindleEdit edit;
+        int count = 0;
+        edit.OnEnter = [&] { ++count; };
+        // The window's first focus counts, whatever brought it.
+        for (const auto& [type, reason] : {std::pair(QEvent::FocusIn, Qt::ActiveWindowFocusReason),
+                                           std::pair(QEvent::FocusOut, out), std::pair(QEvent::FocusIn, in)}) {
+            QFocusEvent event(type, reason);
+            QCoreApplication::sendEvent(&edit, &event);
+        }
+        EXPECT_EQ(count, entered) << out << ' ' << in;
+    }
+}
+
 TEST(CustomForm, LivesOnTheMainThreadWhoeverAsks)
 {
     struct SelfAnswering : PlainScreen {

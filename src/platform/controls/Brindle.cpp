@@ -38,11 +38,28 @@ void TBrindleCustomEdit::setDisableColor(const QColor& color)
     update();
 }
 
+namespace {
+
+// Focus that leaves or comes back so stays with the window's control.
+bool StaysWithTheControl(const QFocusEvent& event)
+{
+    return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+}
+
+} // namespace
+
 void TBrindleCustomEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (OnEnter)
+    const bool cameBack = std::exchange(m_keptFocus, false) && StaysWithTheControl(*event);
+    if (!cameBack && OnEnter)
         OnEnter();
+}
+
+void TBrindleCustomEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    m_keptFocus = StaysWithTheControl(*event);
 }
 
 void TBrindleCustomEdit::paintEvent(QPaintEvent* event)

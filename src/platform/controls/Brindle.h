@@ -13,6 +13,8 @@
 class TBrindleCustomEdit : public QLineEdit
 {
 public:
+    /// Focus has moved here from another control, or the window's first focus is here; not when the focus comes back
+    /// with its window or from a popup.
     std::function<void()> OnEnter;
 
     void setBorderColor(const QColor& color);
@@ -22,9 +24,11 @@ public:
 protected:
     explicit TBrindleCustomEdit(QWidget* parent);
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool m_keptFocus = false;
     QColor m_borderColor = clHighlight;
     QColor m_unfocusedColor = clControlBorder;
     QColor m_disableColor = clControlBorder;
