@@ -4,6 +4,7 @@
 #include "batch/output/ReportSheet.h"
 #include "host/f_BusinessIntf.h"
 #include "host/f_DebugIntf.h"
+#include "platform/FileName.h"
 
 #include <QFileDialog>
 #include <QScopeGuard>
@@ -56,7 +57,7 @@ void TfrmPLQYCLBase::ExportRows(const std::vector<TEnterpriseSBInfo>& rows, cons
     const QDir folder(chosenFolder.filePath(folderName));
     const QHash<int, QString> names = FileNamesOf(*CurrentList, period);
     const auto pathOf = [&](const TEnterpriseSBInfo& row) { return folder.filePath(names[row.AgentId]); };
-    const auto hasFile = [&](const TEnterpriseSBInfo& row) { return QFile::exists(pathOf(row)); };
+    const auto hasFile = [&](const TEnterpriseSBInfo& row) { return IsTaken(pathOf(row)); };
 
     chosenFolder.mkdir(folderName); // if that fails, each save says so
     const bool overwrite =
@@ -83,7 +84,7 @@ bool TfrmPLQYCLBase::ExportRow(const TEnterpriseSBInfo& row, const QString& path
                    0);
         return false;
     }
-    if (!overwrite && QFile::exists(path))
+    if (!overwrite && IsTaken(path))
         return false;
 
     const WaitCursor hourglass;

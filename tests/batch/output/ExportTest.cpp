@@ -116,6 +116,40 @@ TEST_F(ReportExport, EveryEnterpriseGetsAFileOfItsOwnInTheFolder)
     EXPECT_EQ(host.messages, QStringList{Done(4)});
 }
 
+// Of both kinds: one that leads to a file elsewhere, and one that leads nowhere.
+TEST_F(OutputScreen, ALinkInAnOutputFolderIsTakenForAFileAndNeverWrittenThrough)
+{
+    AddEnterprise("A", 1);
+    AddEnterprise("B", 1);
+    OpenAndTickAll();
+    const QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("target");
+    WriteWholeFile(target, "elsewhere");
+    const auto putLinks = [&](const QString& toTarget, const QString& toNowhere) {
+        QDir().mkpath(QFileInfo(toTarget).path());
+        ASSERT_TRUE(QFile::link(target, toTarget) && QFile::link(elsewhere.filePath("nowhere"), toNowhere));
+    };
+    putLinks(ExportPath("A"), ExportPath("B"));
+    const QString prints = host.dataFolder.filePath("prints/扣缴个人所得税报告表_0");
+    putLinks(prints + "1_A.pdf", prints + "2_B.pdf");
+
+    host.answers = {true, false};
+    Export();
+    EXPECT_EQ(host.questions.value(1), "当前路径下存在已选企业本月扣缴报告，是否覆盖？");
+    host.answers = {true, true};
+    Export();
+    EXPECT_EQ(host.messages, (QStringList{Done(0), Done(2)}));
+    for (const char* name : {"A", "B"})
+        EXPECT_FALSE(QFileInfo(ExportPath(name)).isSymLink() || ReadWithXlrd(ExportPath(name)).size() != 15) << name;
+
+    Print();
+    EXPECT_TRUE(QFileInfo(prints + "1_A.pdf").isSymLink() && QFileInfo(prints + "2_B.pdf").isSymLink());
+    EXPECT_TRUE(ReadPdfPages(prints + "1_A (2).pdf").at(0).contains("金马1"));
+    EXPECT_TRUE(ReadPdfPages(prints + "2_B (2).pdf").at(0).contains("金马1"));
+    EXPECT_EQ(ReadWholeFile(target, 100), "elsewhere");
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"target"});
+}
+
 TEST(ReportFileNames, StayApartWhenCaseShorteningOrACodeWouldJoinThem)
 {
     const QString longName = QString("𠮷").repeated(90);
