@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -59,7 +60,14 @@ void TfrmPLQYCLBase::ExportRows(const std::vector<TEnterpriseSBInfo>& rows, cons
     const auto pathOf = [&](const TEnterpriseSBInfo& row) { return folder.filePath(names[row.AgentId]); };
     const auto hasFile = [&](const TEnterpriseSBInfo& row) { return IsTaken(pathOf(row)); };
 
-    chosenFolder.mkdir(folderName); // if that fails, each save says so
+    // Not once for each enterprise, as each save would.
+    std::error_code error;
+    std::filesystem::create_directory(folder.filesystemAbsolutePath(), error);
+    if (error) {
+        GetUIService()->ShowMessage(Format("无法创建导出文件夹“%s”：%s", QDir::toNativeSeparators(folder.path()),
+                                           QString::fromStdString(error.message())));
+        return;
+    }
     const bool overwrite =
         std::ranges::any_of(rows, hasFile) && GetUIService()->Confirm("当前路径下存在已选企业本月扣缴报告，是否覆盖？");
 

@@ -116,6 +116,20 @@ TEST_F(ReportExport, EveryEnterpriseGetsAFileOfItsOwnInTheFolder)
     EXPECT_EQ(host.messages, QStringList{Done(4)});
 }
 
+TEST_F(ReportExport, AFolderThatCannotBeMadeIsToldOnceAndNothingIsSaved)
+{
+    AddEnterprise("A", 1);
+    AddEnterprise("B", 1);
+    OpenAndTickAll();
+    WriteWholeFile(ExportFolder().path(), "in the way");
+    Export();
+    const QString reason = QString::fromStdString(std::make_error_code(std::errc::file_exists).message());
+    EXPECT_EQ(host.messages, QStringList{"无法创建导出文件夹“" + ExportFolder().path() + "”：" + reason});
+    EXPECT_EQ(host.usageEvents, QStringList{"PLDC"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{ExportFolder().dirName()});
+}
+
 // Of both kinds: one that leads to a file elsewhere, and one that leads nowhere.
 TEST_F(OutputScreen, ALinkInAnOutputFolderIsTakenForAFileAndNeverWrittenThrough)
 {
