@@ -61,6 +61,14 @@ TEST_F(ReportExport, PutsHeaderDetailsTotalsAndDateInTheirPlaces)
     }
 
     const QList<QVariantList> sheet = ReadWithXlrd(ExportPath("𠮷祥300"));
+    const QString printTitles = RunPython({}, R"(
+import sys, xlrd
+for name in xlrd.open_workbook(sys.argv[1]).name_obj_list:
+    print(name.name, name.scope, name.result.text)
+)",
+                                          {ExportPath("𠮷祥300")});
+    EXPECT_EQ(printTitles, QString("Print_Titles 0 扣缴个人所得税报告表!$A$5:$IV$7"))
+        << "the column heads on every page";
     EXPECT_EQ(Cells(sheet[7]), "'1' '金马1' '居民身份证' '001X' '正常工资薪金' '2026-11-01 至 2026-11-30' "
                                "1000.25 1010.25 1020.25 1030.25 1040.25 1050.25 1060.25 1070.25 1080.25 1090.25 "
                                "1100.25 1110.25 1120.25 0.03 1140.25 1150.25 1160.25 -10 1170.25 1180.25 '注1'");
