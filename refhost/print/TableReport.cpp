@@ -1,13 +1,15 @@
 #include "refhost/print/TableReport.h"
 
+#include "refhost/print/PdfText.h"
+
 #include "platform/Exception.h"
 #include "platform/Look.h"
 #include "platform/Text.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRawFont>
 
 #include <algorithm>
 
@@ -181,39 +183,65 @@ void Pages::PaintLines(const std::vector<TableReport::Line>& lines)
     }
 }
 
-// A font may draw a character and the radical of the same shape with one glyph. Qt then writes into the file that the
-// glyph means the radical, and a search for a name with 金 or 马 finds nothing.
-void MapRadicalsToCharacters(QByteArray& pdf)
+// Measures as the PDF writer does, so that the painter hands it the same text runs, which it keeps.
+class RunRecorder : public QPaintDevice, QPaintEngine
 {
-    static const QHash<QByteArray, QByteArray> characterOfRadical = [] {
-        const QRawFont font = QRawFont::fromFont(ReportFont(Point), QFontDatabase::SimplifiedChinese);
-        const auto glyph = [&](char16_t code) { return font.glyphIndexesForString(QChar(code)).value(0); };
-        const auto hex = [](char16_t code) { return QByteArray::number(code, 16).toUpper(); };
-        QHash<quint32, char16_t> characterOfGlyph;
-        for (char16_t character = 0x4E00; character <= 0x9FFF; ++character)
-            characterOfGlyph.insert(glyph(character), character);
-        characterOfGlyph.remove(0);
+public:
+    explicit RunRecorder(const QPaintDevice& model) : QPaintEngine(AllFeatures), m_model(model) {}
 
-        QHash<QByteArray, QByteArray> codes;
-        for (char16_t radical = 0x2E80; radical <= 0x2FDF; ++radical) {
-            if (const char16_t character = characterOfGlyph.value(glyph(radical)))
-                codes.insert(hex(radical), hex(character));
-        }
-        return codes;
-    }();
+    QStringList Texts;
 
-    // The maps are plain text with codes like <2FA6>, so no offset in the file changes.
-    for (qsizetype at = 0; (at = pdf.indexOf("beginbfrange", at)) >= 0;) {
-        for (const qsizetype end = pdf.indexOf("endbfrange", ++at); at < end; ++at) {
-            if (const QByteArray code = pdf.mid(at, 4); pdf[at - 1] == '<' && characterOfRadical.contains(code))
-                pdf.replace(at, 4, characterOfRadical[code]);
+    QPaintEngine* paintEngine() const override { return const_cast<RunRecorder*>(this); }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { Texts += item.text(); }
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_model.width();
+        case PdmHeight:
+            return m_model.height();
+        case PdmWidthMM:
+            return m_model.widthMM();
+        case PdmHeightMM:
+            return m_model.heightMM();
+        case PdmNumColors:
+            return m_model.colorCount();
+        case PdmDepth:
+            return m_model.depth();
+        case PdmDpiX:
+            return m_model.logicalDpiX();
+        case PdmDpiY:
+            return m_model.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_model.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_model.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return int(m_model.devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return int(m_model.devicePixelRatio() * devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
         }
     }
-}
 
-} // namespace
+private:
+    const QPaintDevice& m_model;
+};
 
-bool PaintReport(const TableReport& report, QPagedPaintDevice& device)
+bool PaintPages(const TableReport& report, QPaintDevice& device, const std::function<bool()>& newPage)
 {
     InstallFontSubstitutes();
     QPainter painter;
@@ -224,11 +252,18 @@ bool PaintReport(const TableReport& report, QPagedPaintDevice& device)
 
     Pages pages(report, painter, QSizeF(device.width(), device.height()) / scale);
     for (int page = 0; page < pages.Count(); ++page) {
-        if (page > 0 && !device.newPage())
+        if (page > 0 && !newPage())
             return false;
         pages.Paint(page);
     }
     return painter.end();
+}
+
+} // namespace
+
+bool PaintReport(const TableReport& report, QPagedPaintDevice& device)
+{
+    return PaintPages(report, device, [&] { return device.newPage(); });
 }
 
 QByteArray ToPdf(const TableReport& report, const QPageLayout& page)
@@ -241,7 +276,11 @@ QByteArray ToPdf(const TableReport& report, const QPageLayout& page)
     writer.setPageLayout(page);
     if (!PaintReport(report, writer))
         throw Exception("无法生成PDF文件。");
-    MapRadicalsToCharacters(pdf);
+    // The writer maps a glyph back to the first character of the plane of 16-bit codes that the font draws with it:
+    // none for one outside that plane, and for 金 the radical of that shape. The texts tell which one was drawn.
+    RunRecorder recorder(writer);
+    PaintPages(report, recorder, [] { return true; });
+    MapGlyphsToDrawnText(pdf, recorder.Texts);
     return pdf;
 }
 

@@ -1,5 +1,6 @@
 #include "refhost/store/Books.h"
 
+#include "platform/FileName.h"
 #include "refhost/store/MediaFile.h"
 
 namespace refhost {
@@ -122,7 +123,9 @@ Books::MediaSend Books::SendByMedia(const Keys& keys)
             for (const DeclarationRecord& declaration : sent.declarations)
                 file.submissions.push_back(SubmissionOf(declaration));
 
-            const QString name = Format("%s_%s_%d", FindAgent(first.key.agentId).code, first.key.month, first.serial);
+            const QString name =
+                FileNamePart(Format("%s_%s_%d", FindAgent(first.key.agentId).code, first.key.month, first.serial),
+                             MaxFileNameBytes - 4);
             sent.declarationFile = m_dataFolder.filePath("media/declarations/" + name + ".vmd");
             sent.feedbackFile = FeedbackFolder() + '/' + name + ".vmf";
             WriteMediaFile(sent.declarationFile, file);

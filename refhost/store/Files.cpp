@@ -1,6 +1,7 @@
 #include "refhost/store/Files.h"
 
 #include "platform/Exception.h"
+#include "platform/FileName.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -14,7 +15,11 @@ namespace refhost {
 
 void WriteWholeFile(const QString& path, const QByteArray& content)
 {
-    QFileInfo(path).dir().mkpath(".");
+    const QFileInfo place(path);
+    place.dir().mkpath(".");
+    // The file takes the place of a link there, which would otherwise have its target written, wherever that lies.
+    if (place.isSymLink() && !QFile::remove(path))
+        throw Exception(Format("无法写入文件“%s”：它是一个链接，且无法删除。", path));
     QSaveFile file(path);
     // The commit flushes too, but does not notice when that fails.
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush() || !file.commit())
@@ -24,7 +29,7 @@ void WriteWholeFile(const QString& path, const QByteArray& content)
 QString UnusedPath(const QString& stem, const QString& extension)
 {
     QString path = stem + extension;
-    for (int number = 2; QFile::exists(path); ++number)
+    for (int number = 2; IsTaken(path); ++number)
         path = Format("%s (%d)%s", stem, number, extension);
     return path;
 }

@@ -4,11 +4,13 @@
 #include "batch/output/ReportSheet.h"
 #include "host/f_BusinessIntf.h"
 #include "host/f_DebugIntf.h"
+#include "platform/FileName.h"
 
 #include <QFileDialog>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -56,9 +58,16 @@ void TfrmPLQYCLBase::ExportRows(const std::vector<TEnterpriseSBInfo>& rows, cons
     const QDir folder(chosenFolder.filePath(folderName));
     const QHash<int, QString> names = FileNamesOf(*CurrentList, period);
     const auto pathOf = [&](const TEnterpriseSBInfo& row) { return folder.filePath(names[row.AgentId]); };
-    const auto hasFile = [&](const TEnterpriseSBInfo& row) { return QFile::exists(pathOf(row)); };
+    const auto hasFile = [&](const TEnterpriseSBInfo& row) { return IsTaken(pathOf(row)); };
 
-    chosenFolder.mkdir(folderName); // if that fails, each save says so
+    // Not once for each enterprise, as each save would.
+    std::error_code error;
+    std::filesystem::create_directory(folder.filesystemAbsolutePath(), error);
+    if (error) {
+        GetUIService()->ShowMessage(Format("无法创建导出文件夹“%s”：%s", QDir::toNativeSeparators(folder.path()),
+                                           QString::fromStdString(error.message())));
+        return;
+    }
     const bool overwrite =
         std::ranges::any_of(rows, hasFile) && GetUIService()->Confirm("当前路径下存在已选企业本月扣缴报告，是否覆盖？");
 
@@ -83,7 +92,7 @@ bool TfrmPLQYCLBase::ExportRow(const TEnterpriseSBInfo& row, const QString& path
                    0);
         return false;
     }
-    if (!overwrite && QFile::exists(path))
+    if (!overwrite && IsTaken(path))
         return false;
 
     const WaitCursor hourglass;

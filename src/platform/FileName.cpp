@@ -1,5 +1,6 @@
 #include "platform/FileName.h"
 
+#include <QFileInfo>
 #include <QList>
 
 QString FileNamePart(const QString& text, qsizetype maxBytes)
@@ -15,4 +16,10 @@ QString FileNamePart(const QString& text, qsizetype maxBytes)
         part += character;
     }
     return part;
+}
+
+bool IsTaken(const QString& path)
+{
+    const QFileInfo place(path);
+    return place.exists() || place.isSymLink();
 }

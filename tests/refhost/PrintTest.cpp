@@ -77,6 +77,22 @@ TEST_F(Printing, EveryPageHasItsHeadsAndNumberAndEveryRowIsPrintedOnce)
         EXPECT_EQ(pages.join("").count(QString("<%1>").arg(row)), 1) << row;
 }
 
+// Outside the 16-bit plane, in a bold title and in table cells, and characters whose glyph draws a radical too.
+TEST_F(Printing, EveryDrawnCharacterCanBeFoundInTheFile)
+{
+    PrintJob job = Job("names", 0);
+    job.Report.Title = "𠮷野家";
+    const QStringList names{"𠮷祥", "金马", "𩸽𠮟𠮷", "王𠮷"};
+    for (const QString& name : names)
+        job.Report.Rows.push_back({name, "1.00"});
+    printer.Print(job);
+
+    const QString page = ReadPdfPages(folder.filePath("pdf/names.pdf")).value(0);
+    EXPECT_TRUE(page.startsWith("𠮷野家")) << page.toStdString();
+    for (const QString& name : names)
+        EXPECT_TRUE(page.contains(name + "1.00")) << name.toStdString() << " in " << page.toStdString();
+}
+
 TEST_F(Printing, ARunWritesAFileForEachJobAndSaysWhereOnce)
 {
     Command([&] {

@@ -78,4 +78,22 @@ TEST(MediaFiles, DamagedOrForeignOnesChangeNothing)
     EXPECT_THROW(host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile), Exception);
 }
 
+TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
+{
+    TestHost host;
+    const std::pair<QString, QString> codes[] = {
+        {"../../../x", ".._.._.._x"}, {"/a\\b", "_a_b"}, {"c:*?\"<>|\n\td", "c_________d"}, {"𠮷01", "𠮷01"}};
+    for (int id = 900; const auto& [code, fitted] : codes) {
+        SCOPED_TRACE(code.toStdString());
+        const DeclarationKey key{++id, WorkingMonth};
+        host.books.AddAgent({key.agentId, code, "名"});
+        host.books.Save({.key = key, .state = SBSTATE_NOT_SENT});
+        const Books::MediaSend sent = host.books.SendByMedia({key});
+        const QString name = Format("%s_%s_%d", fitted, WorkingMonth, host.Stored(key.agentId).serial);
+        EXPECT_EQ(sent.declarationFile, host.dataFolder.filePath("media/declarations/" + name + ".vmd"));
+        EXPECT_EQ(sent.feedbackFile, host.books.FeedbackFolder() + '/' + name + ".vmf");
+        EXPECT_EQ(host.books.ReadFeedbackFile(key.agentId, sent.feedbackFile).size(), 1u);
+    }
+}
+
 } // namespace

@@ -61,6 +61,14 @@ TEST_F(ReportExport, PutsHeaderDetailsTotalsAndDateInTheirPlaces)
     }
 
     const QList<QVariantList> sheet = ReadWithXlrd(ExportPath("𠮷祥300"));
+    const QString printTitles = RunPython({}, R"(
+import sys, xlrd
+for name in xlrd.open_workbook(sys.argv[1]).name_obj_list:
+    print(name.name, name.scope, name.result.text)
+)",
+                                          {ExportPath("𠮷祥300")});
+    EXPECT_EQ(printTitles, QString("Print_Titles 0 扣缴个人所得税报告表!$A$5:$IV$7"))
+        << "the column heads on every page";
     EXPECT_EQ(Cells(sheet[7]), "'1' '金马1' '居民身份证' '001X' '正常工资薪金' '2026-11-01 至 2026-11-30' "
                                "1000.25 1010.25 1020.25 1030.25 1040.25 1050.25 1060.25 1070.25 1080.25 1090.25 "
                                "1100.25 1110.25 1120.25 0.03 1140.25 1150.25 1160.25 -10 1170.25 1180.25 '注1'");
@@ -114,6 +122,54 @@ TEST_F(ReportExport, EveryEnterpriseGetsAFileOfItsOwnInTheFolder)
     Export();
     EXPECT_EQ(Exported(), (QStringList{"_.._a_b________", "同名_02", "普通", QString(68, u'长')}));
     EXPECT_EQ(host.messages, QStringList{Done(4)});
+}
+
+TEST_F(ReportExport, AFolderThatCannotBeMadeIsToldOnceAndNothingIsSaved)
+{
+    AddEnterprise("A", 1);
+    AddEnterprise("B", 1);
+    OpenAndTickAll();
+    WriteWholeFile(ExportFolder().path(), "in the way");
+    Export();
+    const QString reason = QString::fromStdString(std::make_error_code(std::errc::file_exists).message());
+    EXPECT_EQ(host.messages, QStringList{"无法创建导出文件夹“" + ExportFolder().path() + "”：" + reason});
+    EXPECT_EQ(host.usageEvents, QStringList{"PLDC"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{ExportFolder().dirName()});
+}
+
+// Of both kinds: one that leads to a file elsewhere, and one that leads nowhere.
+TEST_F(OutputScreen, ALinkInAnOutputFolderIsTakenForAFileAndNeverWrittenThrough)
+{
+    AddEnterprise("A", 1);
+    AddEnterprise("B", 1);
+    OpenAndTickAll();
+    const QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("target");
+    WriteWholeFile(target, "elsewhere");
+    const auto putLinks = [&](const QString& toTarget, const QString& toNowhere) {
+        QDir().mkpath(QFileInfo(toTarget).path());
+        ASSERT_TRUE(QFile::link(target, toTarget) && QFile::link(elsewhere.filePath("nowhere"), toNowhere));
+    };
+    putLinks(ExportPath("A"), ExportPath("B"));
+    const QString prints = host.dataFolder.filePath("prints/扣缴个人所得税报告表_0");
+    putLinks(prints + "1_A.pdf", prints + "2_B.pdf");
+
+    host.answers = {true, false};
+    Export();
+    EXPECT_EQ(host.questions.value(1), "当前路径下存在已选企业本月扣缴报告，是否覆盖？");
+    host.answers = {true, true};
+    Export();
+    EXPECT_EQ(host.messages, (QStringList{Done(0), Done(2)}));
+    for (const char* name : {"A", "B"})
+        EXPECT_FALSE(QFileInfo(ExportPath(name)).isSymLink() || ReadWithXlrd(ExportPath(name)).size() != 15) << name;
+
+    Print();
+    EXPECT_TRUE(QFileInfo(prints + "1_A.pdf").isSymLink() && QFileInfo(prints + "2_B.pdf").isSymLink());
+    EXPECT_TRUE(ReadPdfPages(prints + "1_A (2).pdf").at(0).contains("金马1"));
+    EXPECT_TRUE(ReadPdfPages(prints + "2_B (2).pdf").at(0).contains("金马1"));
+    EXPECT_EQ(ReadWholeFile(target, 100), "elsewhere");
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"target"});
 }
 
 TEST(ReportFileNames, StayApartWhenCaseShorteningOrACodeWouldJoinThem)
