@@ -19,6 +19,8 @@ public:
     void SetText(const QString& text);
     void SetPercent(int percent);
     void Present();
+    /// Hides it, and leaves the keyboard with the window below it.
+    void Dismiss();
     void reject() override {}
 
 private:
