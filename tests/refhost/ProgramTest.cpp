@@ -17,6 +17,7 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
         {{"--nonsense"}, "nonsense"},
         {{"--open", "payroll"}, "--open"},
         {{"--enterprises", "0"}, "--enterprises"},
+        {{"--area", "abc"}, "--area"},
         {{"--data", folder.filePath("damaged/books.sqlite/below")}, "无法写入数据目录"},
         {{"--data", folder.filePath("damaged")}, "已损坏"},
         {{"--data", folder.filePath("wrong")}, "sendInterval"},

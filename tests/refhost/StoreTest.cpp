@@ -69,6 +69,42 @@ TEST(Store, CannotBeWrittenIsNoticedAtOnce)
     EXPECT_TRUE(failure.contains("无法写入数据库")) << qPrintable(failure);
 }
 
+TEST(Settings, TextsMustBeOfTheirKind)
+{
+    const struct {
+        const char* line;
+        QString refusedKey;
+    } cases[] = {
+        {"[system]\nareaCode=350000", {}},
+        {"[system]\nareaCode=abc", "system/areaCode"},
+        {"[system]\nareaCode=11000", "system/areaCode"},
+        {"[system]\nareaCode=\"\uff11\uff11\uff10\uff10\uff10\uff10\"", "system/areaCode"},
+        {"[correction]\nswitchMonth=202607", {}},
+        {"[correction]\nswitchMonth=", {}},
+        {"[correction]\nswitchMonth=999999", "correction/switchMonth"},
+        {"[correction]\nswitchMonth=202613", "correction/switchMonth"},
+        {"[correction]\nswitchMonth=2026071", "correction/switchMonth"},
+        {"[correction]\nswitchDate=20260701", {}},
+        {"[correction]\nswitchDate=20260230", "correction/switchDate"},
+        {"[correction]\nswitchDate=202607", "correction/switchDate"},
+    };
+    const QTemporaryDir folder;
+    int files = 0;
+    for (const auto& [line, refusedKey] : cases) {
+        const QString path = folder.filePath(Format("%d.ini", ++files)); // QSettings keeps what it has read
+        WriteWholeFile(path, QByteArray(line) + "\n");
+        QString failure;
+        try {
+            const Settings settings = Settings::Load(path);
+            EXPECT_TRUE(settings.areaCode == "350000" || settings.areaCode == "110000") << line;
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(!failure.isEmpty(), !refusedKey.isEmpty()) << line << qPrintable(failure);
+        EXPECT_TRUE(failure.contains(refusedKey)) << qPrintable(failure);
+    }
+}
+
 TEST(Store, RefusedOperationChangesNothing)
 {
     TestHost host;
