@@ -141,6 +141,11 @@ void BusyWindow::LetEventsThrough()
     }
 }
 
+void ShowStartFailure(const QString& message)
+{
+    MessageBox(nullptr, QMessageBox::Critical, "Velmora 参考宿主程序", message, QMessageBox::Ok).exec();
+}
+
 QWidget* Dialogs::Parent() const
 {
     QWidget* modal = QApplication::activeModalWidget();

@@ -31,6 +31,9 @@ private:
     QElapsedTimer m_sinceEvents;
 };
 
+/// Says in a box why the program cannot start, and waits until it is closed.
+void ShowStartFailure(const QString& message);
+
 /// The host's message, confirmation, file, result and progress windows.
 class Dialogs : public TInterfacedObject<IUIService>
 {
