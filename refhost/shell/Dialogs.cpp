@@ -63,7 +63,7 @@ public:
         SetPosition(0);
         Show();
     }
-    void Close() override { m_window.hide(); }
+    void Close() override { m_window.Dismiss(); }
     void BeginStep(int from, int to) override { m_steps.emplace_back(Mapped(from), Mapped(to)); }
     void EndStep() override
     {
@@ -121,6 +121,17 @@ void BusyWindow::Present()
     QCoreApplication::processEvents();
 }
 
+// A wait is often over before the window system has answered the window's showing, and a late answer could still
+// make the window that has gone the active one, so that no window of the host had the keyboard.
+void BusyWindow::Dismiss()
+{
+    const bool active = windowHandle() && QGuiApplication::focusWindow() == windowHandle();
+    hide();
+    if (active && parentWidget())
+        parentWidget()->window()->activateWindow();
+    destroy(); // late answers find no window; the next showing makes one anew
+}
+
 // Not at every change: painting would take longer than the work of a batch run.
 void BusyWindow::LetEventsThrough()
 {
@@ -128,6 +139,11 @@ void BusyWindow::LetEventsThrough()
         QCoreApplication::processEvents();
         m_sinceEvents.start();
     }
+}
+
+void ShowStartFailure(const QString& message)
+{
+    MessageBox(nullptr, QMessageBox::Critical, "Velmora 参考宿主程序", message, QMessageBox::Ok).exec();
 }
 
 QWidget* Dialogs::Parent() const

@@ -19,6 +19,8 @@ public:
     void SetText(const QString& text);
     void SetPercent(int percent);
     void Present();
+    /// Hides it, and leaves the keyboard with the window below it.
+    void Dismiss();
     void reject() override {}
 
 private:
@@ -28,6 +30,9 @@ private:
     QProgressBar* m_bar;
     QElapsedTimer m_sinceEvents;
 };
+
+/// Says in a box why the program cannot start, and waits until it is closed.
+void ShowStartFailure(const QString& message);
 
 /// The host's message, confirmation, file, result and progress windows.
 class Dialogs : public TInterfacedObject<IUIService>

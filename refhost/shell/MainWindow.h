@@ -25,7 +25,7 @@ public:
     bool OpenScreen(const ScreenEntry& screen) override;
     void ShowForm(std::intptr_t parentValue, TForm* form, const QString& params) override;
     void ShowWait(const QString& text) override;
-    void HideWait() override { m_waitWindow->hide(); }
+    void HideWait() override { m_waitWindow->Dismiss(); }
 
 protected:
     void ContextChanged() override;

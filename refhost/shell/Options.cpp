@@ -1,5 +1,7 @@
 #include "refhost/shell/Options.h"
 
+#include "refhost/store/Settings.h"
+
 #include <QCommandLineParser>
 #include <QStandardPaths>
 
@@ -38,6 +40,8 @@ Options Options::Parse(const QStringList& arguments)
         if (options.enterprises < 1 || options.enterprises > 100000)
             throw Exception("--enterprises takes a number from 1 to 100000.");
     }
+    if (parser.isSet("area") && !IsAreaCode(options.areaCode))
+        throw Exception("--area takes an area code of six digits.");
     if (parser.isSet("open")) {
         options.open = FindScreen(parser.value("open"));
         if (!options.open)

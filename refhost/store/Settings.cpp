@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/Text.h"
 
+#include <QDate>
 #include <QFile>
 #include <QSettings>
 
@@ -12,22 +13,40 @@ namespace refhost {
 
 namespace {
 
+bool IsDigits(const QString& text)
+{
+    return std::ranges::all_of(text, [](QChar character) { return character >= u'0' && character <= u'9'; });
+}
+
+// The switch settings are empty when the host has none.
+bool IsMonthOrNone(const QString& text)
+{
+    return text.isEmpty() || (text.size() == 6 && IsDigits(text) && QDate::fromString(text, "yyyyMM").isValid());
+}
+
+bool IsDateOrNone(const QString& text)
+{
+    return text.isEmpty() || (text.size() == 8 && IsDigits(text) && QDate::fromString(text, "yyyyMMdd").isValid());
+}
+
 const struct {
     const char* key;
     std::variant<QString Settings::*, bool Settings::*, int Settings::*> field;
+    const char* expected;
+    bool (*isValid)(const QString& text) = nullptr;
 } Entries[] = {
-    {"system/areaCode", &Settings::areaCode},
-    {"system/mergeMode", &Settings::mergeMode},
-    {"system/simpleFillMode", &Settings::simpleFillMode},
-    {"system/sendInterval", &Settings::sendInterval},
-    {"system/approvedCheck", &Settings::approvedCheck},
-    {"system/trace", &Settings::trace},
-    {"correction/open", &Settings::correctionOpen},
-    {"correction/monthLocked", &Settings::monthLocked},
-    {"correction/onlySB0603", &Settings::onlySB0603},
-    {"correction/switchFlag", &Settings::switchFlag},
-    {"correction/switchMonth", &Settings::switchMonth},
-    {"correction/switchDate", &Settings::switchDate},
+    {"system/areaCode", &Settings::areaCode, "六位数字，如 110000", IsAreaCode},
+    {"system/mergeMode", &Settings::mergeMode, "true 或 false"},
+    {"system/simpleFillMode", &Settings::simpleFillMode, "true 或 false"},
+    {"system/sendInterval", &Settings::sendInterval, "不小于 0 的整数"},
+    {"system/approvedCheck", &Settings::approvedCheck, "true 或 false"},
+    {"system/trace", &Settings::trace, "true 或 false"},
+    {"correction/open", &Settings::correctionOpen, "true 或 false"},
+    {"correction/monthLocked", &Settings::monthLocked, "true 或 false"},
+    {"correction/onlySB0603", &Settings::onlySB0603, "true 或 false"},
+    {"correction/switchFlag", &Settings::switchFlag, ""},
+    {"correction/switchMonth", &Settings::switchMonth, "年月，如 202607，或空", IsMonthOrNone},
+    {"correction/switchDate", &Settings::switchDate, "日期，如 20260701，或空", IsDateOrNone},
 };
 
 bool Parse(const QString& text, QString& value)
@@ -51,19 +70,30 @@ bool Parse(const QString& text, int& value)
 
 } // namespace
 
+bool IsAreaCode(const QString& text)
+{
+    return text.size() == 6 && IsDigits(text);
+}
+
 Settings Settings::Load(const QString& path)
 {
     const bool isNew = !QFile::exists(path);
     QSettings file(path, QSettings::IniFormat);
     Settings settings;
-    for (const auto& [key, member] : Entries) {
+    for (const auto& [key, member, expected, isValid] : Entries) {
         const auto exchange = [&](auto field) {
             if (isNew)
                 file.setValue(key, settings.*field);
             else if (file.contains(key) && !Parse(file.value(key).toString(), settings.*field))
-                throw Exception(Format("设置文件“%s”中 %s 的值无效。", path, key));
+                return false;
+            if constexpr (std::is_same_v<decltype(field), QString Settings::*>)
+                return !isValid || isValid(settings.*field);
+            else
+                return true;
         };
-        std::visit(exchange, member);
+        if (!std::visit(exchange, member))
+            throw Exception(
+                Format("设置文件“%s”中 %s 的值“%s”无效（应为%s）。", path, key, file.value(key).toString(), expected));
     }
     file.sync();
     if (file.status() != QSettings::NoError)

@@ -4,6 +4,9 @@
 
 namespace refhost {
 
+/// Six digits, of which the first two are the region.
+bool IsAreaCode(const QString& text);
+
 /// The system settings, which `settings.ini` in the data folder holds.
 struct Settings {
     QString areaCode = "110000";

@@ -2,6 +2,8 @@
 
 #include "refhost/store/SampleData.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QUuid>
 
 namespace refhost {
@@ -71,12 +73,25 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
         throw Exception(Format("无法创建数据库“%s”。", path));
 }
 
+// A look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, which writes
+// nothing into them. Those that were not there before go again; a log that was there may hold data.
 bool IsSound(const QString& path)
-try {
-    Database database(path, true);
-    return database.Value("PRAGMA user_version") == StoreVersion && database.Value("PRAGMA quick_check") == "ok";
-} catch (const Exception&) {
-    return false;
+{
+    QStringList made;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (const QFileInfo file(path + suffix); !file.exists() && !file.isSymLink())
+            made.append(file.filePath());
+    }
+    const auto removeMade = qScopeGuard([&] {
+        for (const QString& file : made)
+            QFile::remove(file);
+    });
+    try {
+        Database database(path, true);
+        return database.Value("PRAGMA user_version") == StoreVersion && database.Value("PRAGMA quick_check") == "ok";
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -88,6 +103,8 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
         CreateStore(path, dataFolder, enterprises);
     else if (!IsSound(path))
         throw Exception(Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
+    else if (!QFile(path).open(QIODevice::ReadWrite))
+        throw Exception(Format("无法写入数据库“%s”。", path));
     return path;
 }
 

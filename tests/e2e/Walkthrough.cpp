@@ -150,11 +150,34 @@ private:
     {
         Say("Importing dividends from a workbook");
         Do([&] { Press(&m_host, BatchScreen.title); });
+        TypeIntoTheNewScreen();
         ClickOn("imgPLDR");
         const QString workbook = WriteDividends(m_output.path(), Format("(%d, 1234.5)", int(PlainAgent)));
         Do([&] { ClickOn("btnImport"); }, {Choose(workbook), Read("已导入1家企业", "关闭")});
         ClickOn("chkImportAll");
         Photograph(&m_host, "batch-import");
+    }
+
+    // Keys go where the window system sends them: to the window that it has made the active one.
+    void TypeIntoTheNewScreen()
+    {
+        TVirtualStringTree* grid = Grid("vstQYDataBase");
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QWindow* active = QGuiApplication::focusWindow();
+            Check(active && active->isVisible(), "a window that is in sight has the keyboard");
+            QTest::keyClick(active, key, modifiers);
+        };
+        ClickCell(grid, 0, 1);
+        press(Qt::Key_Space);
+        press(Qt::Key_Down);
+        press(Qt::Key_Space);
+        Check(grid->Node(0).Checked() && grid->Node(1).Checked() && grid->CheckedCount() == 2,
+              "Space ticks the row that was clicked, and the one below it");
+        press(Qt::Key_End, Qt::ControlModifier);
+        Check(grid->FocusedNode() == &grid->Node(grid->RootNodeCount() - 1), "Ctrl+End goes to the last row");
+        for (const int row : {0, 1})
+            ClickCell(grid, row, 0);
+        Check(grid->CheckedCount() == 0, "the rows are unticked again");
     }
 
     void RunBatchSteps()

@@ -1,6 +1,10 @@
+#include "refhost/shell/Dialogs.h"
 #include "refhost/store/Files.h"
+#include "tests/support/Replies.h"
 #include "tests/support/TestHost.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QProcess>
 
 using namespace refhost;
@@ -17,6 +21,7 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
         {{"--nonsense"}, "nonsense"},
         {{"--open", "payroll"}, "--open"},
         {{"--enterprises", "0"}, "--enterprises"},
+        {{"--area", "abc"}, "--area"},
         {{"--data", folder.filePath("damaged/books.sqlite/below")}, "无法写入数据目录"},
         {{"--data", folder.filePath("damaged")}, "已损坏"},
         {{"--data", folder.filePath("wrong")}, "sendInterval"},
@@ -31,6 +36,21 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
         EXPECT_TRUE(lines.size() == 1 && lines[0].contains(reason)) << qPrintable(reason + lines.join('\n'));
     }
     EXPECT_EQ(ReadWholeFile(folder.filePath("damaged/books.sqlite"), 9999), garbage);
+}
+
+// With a display, the program says the same in a box before it ends.
+TEST(Program, ShowsWhyItCannotStartInABox)
+{
+    const QString message = "数据库“<b>a</b>.sqlite”已损坏或不属于本程序。";
+    QString shown;
+    const Replies user({[&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_TRUE(box);
+        shown = box->windowTitle() + '|' + box->text() + '|' + QString::number(box->textFormat());
+        box->button(QMessageBox::Ok)->click();
+    }});
+    ShowStartFailure(message);
+    EXPECT_EQ(shown, "Velmora 参考宿主程序|" + message + '|' + QString::number(Qt::PlainText));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include <unistd.h>
+
 using namespace refhost;
 
 namespace {
@@ -21,16 +23,85 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
     const QString path = PrepareStore(folder.path(), 3);
     {
         Database database(path);
+        database.Run("PRAGMA journal_mode = WAL"); // as the host leaves it
         Books books(database, settings, folder.path());
         EXPECT_EQ(books.Agents().size(), 20u);
         EXPECT_EQ(books.Find(Generated)->state, SBSTATE_NO_FEEDBACK);
     }
+    // A log that was there before may hold data; the look at the store makes no files beside it.
     const QByteArray whole = ReadWholeFile(path, 1 << 26);
-    for (const QByteArray& damaged :
-         {whole.left(whole.size() / 2), QByteArray(whole).replace(9000, 9000, QByteArray(9000, 7)), QByteArray()}) {
+    const QByteArray pageDamaged = QByteArray(whole).replace(9000, 9000, QByteArray(9000, 7));
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {whole.left(whole.size() / 2), {}},
+        {pageDamaged, {}},
+        {pageDamaged, QByteArray(5000, 3)},
+        {{}, {}},
+    };
+    for (const auto& [damaged, earlierLog] : cases) {
         WriteWholeFile(path, damaged);
+        QFile::remove(path + "-wal");
+        if (!earlierLog.isEmpty())
+            WriteWholeFile(path + "-wal", earlierLog);
         EXPECT_THROW(PrepareStore(folder.path(), 3), Exception);
         EXPECT_EQ(ReadWholeFile(path, 1 << 26), damaged);
+        EXPECT_EQ(QFile::exists(path + "-wal") ? ReadWholeFile(path + "-wal", 1 << 26) : "none",
+                  earlierLog.isEmpty() ? "none" : earlierLog);
+        EXPECT_FALSE(QFile::exists(path + "-shm"));
+    }
+}
+
+TEST(Store, CannotBeWrittenIsNoticedAtOnce)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 3);
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // Root may write any file, so look at it as another user.
+    const bool asRoot = geteuid() == 0;
+    ASSERT_TRUE(!asRoot || seteuid(65534) == 0);
+    QString failure;
+    try {
+        PrepareStore(folder.path(), 3);
+    } catch (const Exception&) {
+        failure = CurrentExceptionMessage();
+    }
+    ASSERT_TRUE(!asRoot || seteuid(0) == 0);
+    EXPECT_TRUE(failure.contains("无法写入数据库")) << qPrintable(failure);
+}
+
+TEST(Settings, TextsMustBeOfTheirKind)
+{
+    const struct {
+        const char* line;
+        QString refusedKey;
+    } cases[] = {
+        {"[system]\nareaCode=350000", {}},
+        {"[system]\nareaCode=abc", "system/areaCode"},
+        {"[system]\nareaCode=11000", "system/areaCode"},
+        {"[system]\nareaCode=\"\uff11\uff11\uff10\uff10\uff10\uff10\"", "system/areaCode"},
+        {"[correction]\nswitchMonth=202607", {}},
+        {"[correction]\nswitchMonth=", {}},
+        {"[correction]\nswitchMonth=999999", "correction/switchMonth"},
+        {"[correction]\nswitchMonth=202613", "correction/switchMonth"},
+        {"[correction]\nswitchMonth=2026071", "correction/switchMonth"},
+        {"[correction]\nswitchDate=20260701", {}},
+        {"[correction]\nswitchDate=20260230", "correction/switchDate"},
+        {"[correction]\nswitchDate=202607", "correction/switchDate"},
+    };
+    const QTemporaryDir folder;
+    int files = 0;
+    for (const auto& [line, refusedKey] : cases) {
+        const QString path = folder.filePath(Format("%d.ini", ++files)); // QSettings keeps what it has read
+        WriteWholeFile(path, QByteArray(line) + "\n");
+        QString failure;
+        try {
+            const Settings settings = Settings::Load(path);
+            EXPECT_TRUE(settings.areaCode == "350000" || settings.areaCode == "110000") << line;
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(!failure.isEmpty(), !refusedKey.isEmpty()) << line << qPrintable(failure);
+        EXPECT_TRUE(failure.contains(refusedKey)) << qPrintable(failure);
     }
 }
 
