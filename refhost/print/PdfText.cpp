@@ -4,6 +4,8 @@
 #include <QtEndian>
 
 #include <map>
+#include <optional>
+#include <set>
 
 namespace refhost {
 
@@ -134,20 +136,29 @@ struct TextRun {
     std::vector<uint> Glyphs;
 };
 
-// Qt's writer begins each run with BT, names its font with Tf and shows its glyphs with Tj.
+// Qt's writer begins each run with BT, names its font with Tf and shows its glyphs with Tj. To embolden a font that
+// has no bold face it draws the glyphs a second time, in a span marked with the text that they stand for; those
+// glyphs are no run's own.
 std::vector<TextRun> TextRuns(const QByteArray& content)
 {
-    static const QRegularExpression token(R"(\bBT\b|/(\S+)\s+[-+.\d]+\s+Tf\b|<([0-9A-Fa-f\s]*)>\s*Tj\b)");
+    static const QRegularExpression token(
+        R"(\bBT\b|\bBDC\b|\bEMC\b|/(\S+)\s+[-+.\d]+\s+Tf\b|<([0-9A-Fa-f\s]*)>\s*Tj\b)");
     std::vector<TextRun> runs;
     QString font;
+    int spans = 0;
     for (const QRegularExpressionMatch& match : token.globalMatch(QString::fromLatin1(content))) {
-        if (match.captured(0) == "BT") {
+        const QString word = match.captured(0);
+        if (word == "BT") {
             runs.push_back({font, {}});
+        } else if (word == "BDC") {
+            ++spans;
+        } else if (word == "EMC") {
+            spans = std::max(spans - 1, 0);
         } else if (match.hasCaptured(1)) {
             font = match.captured(1);
             if (!runs.empty())
                 runs.back().Font = font;
-        } else if (!runs.empty()) {
+        } else if (!runs.empty() && spans == 0) {
             const QString hex = match.captured(2).simplified().remove(' ');
             for (qsizetype at = 0; at + 4 <= hex.size(); at += 4)
                 runs.back().Glyphs.push_back(hex.mid(at, 4).toUInt(nullptr, 16));
@@ -223,16 +234,70 @@ QByteArray CharacterMapObject(int number, const CharacterMap& map)
            stream + "\nendstream\nendobj\n";
 }
 
-} // namespace
-
-void MapGlyphsToDrawnText(QByteArray& pdf, const QStringList& drawnTexts)
+// The writer names a glyph by the first character that the font draws with it. For most ideographs whose shape is a
+// radical's, that is the radical: in the Kangxi radicals, the radicals supplement or the strokes. For a space it is
+// a control character.
+bool IsWrittenNameOf(char32_t name, char32_t character)
 {
-    PdfFile file(pdf);
-    if (!file.IsReadable())
-        return;
+    const bool isRadical = (name >= 0x2E80 && name <= 0x2FDF) || (name >= 0x31C0 && name <= 0x31EF);
+    if (isRadical)
+        return QChar::script(character) == QChar::Script_Han;
+    return QChar::category(name) == QChar::Other_Control && QChar::isSpace(character);
+}
 
-    // The runs of all pages in order, each with the character map of its font.
-    std::vector<std::pair<int, TextRun>> runs;
+// Variation selectors, joiners, controls and separators of lines, for which the writer draws no glyph.
+bool DrawsNoGlyph(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return (character >= 0xFE00 && character <= 0xFE0F) || (character >= 0xE0100 && character <= 0xE01EF);
+    }
+}
+
+constexpr uint MissingGlyph = 0;
+
+// Whether the glyph can be the one drawn for the character, as far as the writer's name for it tells: the name is
+// the character, or none for a character outside the 16-bit plane, or another one of the same shape.
+bool Fits(uint glyph, char32_t character, const CharacterMap& written)
+{
+    if (glyph == MissingGlyph)
+        return true;
+    const auto name = written.find(glyph);
+    if (name == written.end())
+        return character > 0xFFFF;
+    const QList<uint> named = name->second.toUcs4();
+    return named.size() == 1 && (named[0] == character || IsWrittenNameOf(named[0], character));
+}
+
+/// The characters that a drawn text put into the run, if the run can be that text's.
+std::optional<QList<uint>> CharactersOf(const TextRun& run, const CharacterMap& written, const QString& text)
+{
+    QList<uint> printed = text.toUcs4();
+    printed.removeIf([](uint character) { return DrawsNoGlyph(character); });
+    for (const QList<uint>& characters : {printed, text.toUcs4()}) {
+        if (size_t(characters.size()) != run.Glyphs.size() || characters.isEmpty())
+            continue;
+        size_t at = 0;
+        while (at < run.Glyphs.size() && Fits(run.Glyphs[at], characters[qsizetype(at)], written))
+            ++at;
+        if (at == run.Glyphs.size())
+            return characters;
+    }
+    return std::nullopt;
+}
+
+/// By the number of its character map, a font's run.
+using FontRuns = std::vector<std::pair<int, TextRun>>;
+
+// The runs of all pages in order.
+FontRuns RunsOf(const PdfFile& file)
+{
+    FontRuns runs;
     for (int number = 1; number < file.Count(); ++number) {
         const QByteArray pages = file.Object(number);
         if (!pages.contains("/Type /Pages"))
@@ -250,29 +315,78 @@ void MapGlyphsToDrawnText(QByteArray& pdf, const QStringList& drawnTexts)
         }
         break;
     }
-    if (runs.size() != size_t(drawnTexts.size()))
-        return;
+    return runs;
+}
 
-    std::map<int, CharacterMap> drawn;
-    for (size_t index = 0; index < runs.size(); ++index) {
-        const auto& [map, run] = runs[index];
-        const QList<uint> characters = drawnTexts[qsizetype(index)].toUcs4();
-        if (map < 0 || size_t(characters.size()) != run.Glyphs.size())
+// What the runs of one font tell of its glyphs.
+struct Evidence {
+    std::map<uint, std::set<uint>> CharactersOfGlyph;
+    std::map<uint, std::set<uint>> GlyphsOfCharacter;
+};
+
+// A text may have no run, where nothing of it could be seen, and a run may fit no text, where it was drawn otherwise.
+// So each run takes the nearest unused text that fits it, looking ahead first.
+std::map<int, Evidence> Pair(const FontRuns& runs, std::map<int, CharacterMap>& written, const QStringList& texts)
+{
+    constexpr qsizetype Reach = 16;
+    std::vector<bool> used(size_t(texts.size()), false);
+    std::map<int, Evidence> evidence;
+    qsizetype next = 0;
+    for (const auto& [map, run] : runs) {
+        if (!written.contains(map))
             continue;
-        for (size_t at = 0; at < run.Glyphs.size(); ++at) {
-            const char32_t character = characters[qsizetype(at)];
-            drawn[map].try_emplace(run.Glyphs[at], QString::fromUcs4(&character, 1));
+        std::vector<qsizetype> candidates;
+        for (qsizetype text = next; text < std::min(next + Reach, texts.size()); ++text)
+            candidates.push_back(text);
+        for (qsizetype text = next - 1; text >= std::max<qsizetype>(next - Reach, 0); --text)
+            candidates.push_back(text);
+        for (const qsizetype text : candidates) {
+            const std::optional<QList<uint>> characters =
+                used[size_t(text)] ? std::nullopt : CharactersOf(run, written[map], texts[text]);
+            if (!characters)
+                continue;
+            used[size_t(text)] = true;
+            next = text + 1;
+            for (size_t at = 0; at < run.Glyphs.size(); ++at) {
+                const uint glyph = run.Glyphs[at];
+                const uint character = (*characters)[qsizetype(at)];
+                if (glyph != MissingGlyph) {
+                    evidence[map].CharactersOfGlyph[glyph].insert(character);
+                    evidence[map].GlyphsOfCharacter[character].insert(glyph);
+                }
+            }
+            break;
         }
     }
+    return evidence;
+}
+
+} // namespace
+
+void MapGlyphsToDrawnText(QByteArray& pdf, const QStringList& drawnTexts)
+{
+    PdfFile file(pdf);
+    if (!file.IsReadable())
+        return;
+    const FontRuns runs = RunsOf(file);
+    std::map<int, CharacterMap> written;
+    for (const auto& [map, run] : runs) {
+        const QByteArray object = file.Object(map);
+        if (map >= 0 && !written.contains(map) && !object.left(object.indexOf("stream")).contains("/Filter"))
+            written[map] = ReadCharacterMap(StreamData(object));
+    }
+
+    // A font draws a character with one glyph. Where the runs disagree on that, one of them was taken for the wrong
+    // text, and the writer's names stay.
     bool changed = false;
-    for (const auto& [number, glyphs] : drawn) {
-        const QByteArray object = file.Object(number);
-        if (object.left(object.indexOf("stream")).contains("/Filter"))
-            continue;
-        CharacterMap map = ReadCharacterMap(StreamData(object));
+    for (const auto& [number, found] : Pair(runs, written, drawnTexts)) {
+        CharacterMap map = written[number];
         const CharacterMap before = map;
-        for (const auto& [glyph, text] : glyphs)
-            map[glyph] = text;
+        for (const auto& [glyph, characters] : found.CharactersOfGlyph) {
+            const char32_t character = *characters.begin();
+            if (characters.size() == 1 && found.GlyphsOfCharacter.at(character).size() == 1)
+                map[glyph] = QString::fromUcs4(&character, 1);
+        }
         if (map != before) {
             file.Replace(number, CharacterMapObject(number, map));
             changed = true;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,20 +78,32 @@ TEST_F(Printing, EveryPageHasItsHeadsAndNumberAndEveryRowIsPrintedOnce)
         EXPECT_EQ(pages.join("").count(QString("<%1>").arg(row)), 1) << row;
 }
 
-// Outside the 16-bit plane, in a bold title and in table cells, and characters whose glyph draws a radical too.
+// Outside the 16-bit plane, in a bold title and in table cells, characters whose glyph draws a radical too, and on
+// every page. Neither a cell that leaves nothing to see, nor a title that is emboldened by drawing it twice, stops the
+// rest from being found.
 TEST_F(Printing, EveryDrawnCharacterCanBeFoundInTheFile)
 {
+    // This font has no bold face, and only it has the first character.
+    ASSERT_EQ(QFontDatabase::styles("DejaVu Math TeX Gyre"), QStringList{"Regular"});
     PrintJob job = Job("names", 0);
-    job.Report.Title = "𠮷野家";
-    const QStringList names{"𠮷祥", "金马", "𩸽𠮟𠮷", "王𠮷"};
-    for (const QString& name : names)
-        job.Report.Rows.push_back({name, "1.00"});
+    job.Report.Title = "𝓐𠮷野家";
+    const QString zeroWidthSpace(QChar(0x200B));
+    const QStringList names{"𠮷祥", "金马", "𩸽𠮟𠮷", zeroWidthSpace, "王" + zeroWidthSpace + "𠮷", "李四"};
+    for (int row = 0; row < 60; ++row)
+        job.Report.Rows.push_back({names[row % names.size()], QString::number(row) + ".00"});
     printer.Print(job);
 
-    const QString page = ReadPdfPages(folder.filePath("pdf/names.pdf")).value(0);
-    EXPECT_TRUE(page.startsWith("𠮷野家")) << page.toStdString();
-    for (const QString& name : names)
-        EXPECT_TRUE(page.contains(name + "1.00")) << name.toStdString() << " in " << page.toStdString();
+    const QStringList pages = ReadPdfPages(folder.filePath("pdf/names.pdf"));
+    ASSERT_GE(pages.size(), 2);
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        EXPECT_TRUE(pages[page].startsWith("𝓐𠮷野家")) << pages[page].toStdString();
+        EXPECT_TRUE(pages[page].contains(QString("第%1页共%2页").arg(page + 1).arg(pages.size())));
+    }
+    const QString all = pages.join("");
+    for (int row = 0; row < 60; ++row) {
+        const QString name = QString(names[row % names.size()]).remove(zeroWidthSpace);
+        EXPECT_TRUE(all.contains(Format("%s%d.00", name, row))) << row << " in " << all.toStdString();
+    }
 }
 
 TEST_F(Printing, ARunWritesAFileForEachJobAndSaysWhereOnce)
