@@ -123,9 +123,10 @@ Books::MediaSend Books::SendByMedia(const Keys& keys)
             for (const DeclarationRecord& declaration : sent.declarations)
                 file.submissions.push_back(SubmissionOf(declaration));
 
+            // The serial tells two sends apart, so only the code gives way to a long name.
+            const QString tail = FileNamePart(Format("_%s_%d", first.key.month, first.serial), MaxFileNameBytes);
             const QString name =
-                FileNamePart(Format("%s_%s_%d", FindAgent(first.key.agentId).code, first.key.month, first.serial),
-                             MaxFileNameBytes - 4);
+                FileNamePart(FindAgent(first.key.agentId).code, MaxFileNameBytes - 4 - tail.toUtf8().size()) + tail;
             sent.declarationFile = m_dataFolder.filePath("media/declarations/" + name + ".vmd");
             sent.feedbackFile = FeedbackFolder() + '/' + name + ".vmf";
             WriteMediaFile(sent.declarationFile, file);

@@ -167,4 +167,26 @@ TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
     }
 }
 
+// A long code gives way, so that two sends never share a name.
+TEST(MediaFiles, KeepTheirMonthAndSerialWhateverTheLengthOfTheCode)
+{
+    TestHost host;
+    const int agentId = 901;
+    host.books.AddAgent({agentId, QString(80, u'长'), "名"}); // 240 bytes
+    std::vector<std::pair<QString, Books::MediaSend>> sends;
+    for (const char* report : {REPORT_SB0603, REPORT_SB0611}) {
+        host.books.Save({.key = {agentId, WorkingMonth, report}, .state = SBSTATE_NOT_SENT});
+        sends.emplace_back(report, host.books.SendByMedia({{agentId, WorkingMonth, report}}));
+    }
+    for (const auto& [report, sent] : sends) {
+        const QString name = QFileInfo(sent.declarationFile).fileName();
+        EXPECT_TRUE(name.endsWith(Format("_%s_%d.vmd", WorkingMonth, host.Stored(agentId, report).serial)))
+            << qPrintable(name);
+        EXPECT_LE(name.toUtf8().size(), 255);
+        const Books::Records answered = host.books.ReadFeedbackFile(agentId, sent.feedbackFile);
+        ASSERT_EQ(answered.size(), 1u);
+        EXPECT_EQ(answered[0].key.reportCode, report);
+    }
+}
+
 } // namespace
