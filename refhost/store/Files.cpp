@@ -5,25 +5,64 @@
 #include "platform/Text.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <filesystem>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace refhost {
+
+namespace {
+
+// A new file of that name beside the place, made for writing, and never one that was there.
+QString OpenNewFileBeside(const QString& path, QFile& file, QFileDevice::Permissions permissions)
+{
+    static const QString letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = path + '.';
+        for (int letter = 0; letter < 6; ++letter)
+            name += letters[QRandomGenerator::global()->bounded(int(letters.size()))];
+        file.setFileName(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
+            return name;
+        if (!IsTaken(name))
+            break;
+    }
+    throw Exception(Format("无法写入文件“%s”：%s", path, file.errorString()));
+}
+
+} // namespace
 
 void WriteWholeFile(const QString& path, const QByteArray& content)
 {
     const QFileInfo place(path);
     place.dir().mkpath(".");
-    // The file takes the place of a link there, which would otherwise have its target written, wherever that lies.
-    if (place.isSymLink() && !QFile::remove(path))
-        throw Exception(Format("无法写入文件“%s”：它是一个链接，且无法删除。", path));
-    QSaveFile file(path);
-    // The commit flushes too, but does not notice when that fails.
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush() || !file.commit())
-        throw Exception(Format("无法写入文件“%s”：%s", path, file.errorString()));
+    // Written beside its place and then renamed onto it, which replaces a link there rather than its target, and
+    // leaves the place as it was when the writing fails.
+    const bool isFile = place.isFile() && !place.isSymLink();
+    if (isFile && !place.isWritable())
+        throw Exception(Format("无法写入文件“%s”：文件是只读的。", path));
+    constexpr auto Usual = QFileDevice::Permissions(0x6666); // as the process's mask lets a new file have
+    QFile file;
+    const QString written = OpenNewFileBeside(path, file, isFile ? place.permissions() : Usual);
+    auto removeWritten = qScopeGuard([&] { QFile::remove(written); });
+    const bool whole = file.write(content) == content.size() && file.flush() && fsync(file.handle()) == 0;
+    const QString reason = file.errorString();
+    file.close();
+    if (!whole)
+        throw Exception(Format("无法写入文件“%s”：%s", path, reason));
+    if (isFile)
+        file.setPermissions(place.permissions());
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(written).filesystemFilePath(), place.filesystemFilePath(), error);
+    if (error)
+        throw Exception(Format("无法写入文件“%s”：%s", path, QString::fromStdString(error.message())));
+    removeWritten.dismiss();
 }
 
 QString UnusedPath(const QString& stem, const QString& extension)

@@ -1,5 +1,6 @@
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHost.h"
 
 #include <random>
@@ -67,6 +68,53 @@ TEST(Store, CannotBeWrittenIsNoticedAtOnce)
     }
     ASSERT_TRUE(!asRoot || seteuid(0) == 0);
     EXPECT_TRUE(failure.contains("无法写入数据库")) << qPrintable(failure);
+}
+
+// Whatever lies at the place: a file, a link to a file elsewhere, a link that leads nowhere, or nothing.
+TEST(Files, AreWrittenWholeInTheirPlaceOrLeaveItAsItWas)
+{
+    const QTemporaryDir folder;
+    const QString target = folder.filePath("elsewhere/target");
+    WriteWholeFile(target, "elsewhere");
+    const QString path = folder.filePath("out/file");
+    const std::function<void()> places[] = {
+        [&] {
+            WriteWholeFile(path, "older");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        },
+        [&] { QFile::link(target, path); },
+        [&] { QFile::link(folder.filePath("nowhere"), path); },
+        [] {},
+    };
+    const QByteArray content(5000, 'n');
+    const auto describe = [&] {
+        const QFileInfo place(path);
+        return place.isSymLink() ? "link to " + place.symLinkTarget()
+               : place.exists()  ? Format("file %s, %x", ReadWholeFile(path, 1 << 20), int(place.permissions()))
+                                 : "nothing";
+    };
+    for (int index = 0; const std::function<void()>& put : places) {
+        SCOPED_TRACE(index++);
+        QDir(folder.filePath("out")).removeRecursively();
+        QDir().mkpath(folder.filePath("out"));
+        put();
+        const QString before = describe();
+        const QFile::Permissions permissions = QFileInfo(path).permissions();
+        {
+            const FullDisk disk(1000);
+            EXPECT_THROW(WriteWholeFile(path, content), Exception);
+        }
+        EXPECT_EQ(describe(), before);
+        WriteWholeFile(path, content);
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(ReadWholeFile(path, 1 << 20), content);
+        if (index == 1) {
+            EXPECT_EQ(QFileInfo(path).permissions(), permissions);
+        }
+        EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"file"});
+        EXPECT_EQ(ReadWholeFile(target, 100), "elsewhere");
+    }
 }
 
 TEST(Settings, TextsMustBeOfTheirKind)
