@@ -15,7 +15,6 @@
 #include "refhost/store/StoreFile.h"
 
 #include <QCoreApplication>
-#include <QTemporaryFile>
 
 namespace refhost {
 
@@ -24,14 +23,6 @@ namespace {
 ServiceFactory* publishedFactory = nullptr;
 
 constexpr TServiceLibraryProcs ServiceLibrary{[](Ref<IServiceFactory>& factory) { factory = Ref(publishedFactory); }};
-
-QDir WritableFolder(const QString& path)
-{
-    const QDir folder(QDir(path).absolutePath());
-    if (!folder.mkpath(".") || !QTemporaryFile(folder.filePath("probe")).open())
-        throw Exception(Format("无法写入数据目录“%s”。", folder.path()));
-    return folder;
-}
 
 } // namespace
 
@@ -48,6 +39,8 @@ Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
           MAIN_FRAME_CLASS, [this](TMessage& message) { MainFrameProc(message); }, mainWindow),
       m_serviceLibrary(SERVICE_LIBRARY_CLASS, &ServiceLibrary)
 {
+    // Only now that the store is there: a start that is refused leaves the folder as it was.
+    Settings::WriteDefaults(dataFolder.filePath("settings.ini"));
     // A batch run commits once for each enterprise; with a write-ahead log that is safe without waiting for the disk.
     database.Run("PRAGMA journal_mode = WAL");
     database.Run("PRAGMA synchronous = NORMAL");

@@ -2,8 +2,10 @@
 
 #include "platform/Exception.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlError>
+#include <QUrl>
 
 namespace refhost {
 
@@ -16,14 +18,20 @@ Exception Failure(const QSqlError& error)
 
 } // namespace
 
-Database::Database(const QString& path, bool readOnly) : m_connection(QString::number(quintptr(this), 16))
+Database::Database(const QString& path, Access access) : m_connection(QString::number(quintptr(this), 16))
 {
     QSqlError error;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", m_connection);
-        database.setDatabaseName(path);
-        if (readOnly)
-            database.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (access == Access::Unchanging) {
+            database.setDatabaseName(
+                QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) + "?immutable=1");
+            database.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+        } else {
+            database.setDatabaseName(path);
+            if (access == Access::ReadOnly)
+                database.setConnectOptions("QSQLITE_OPEN_READONLY");
+        }
         if (database.open())
             return;
         error = database.lastError();

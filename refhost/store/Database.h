@@ -14,7 +14,14 @@ class Database
 public:
     using RowReader = std::function<void(const QSqlQuery& row)>;
 
-    explicit Database(const QString& path, bool readOnly = false);
+    enum class Access {
+        ReadWrite,
+        ReadOnly,
+        /// Read-only, and trusting that nothing changes the file meanwhile: SQLite then makes no file beside it.
+        Unchanging,
+    };
+
+    explicit Database(const QString& path, Access access = Access::ReadWrite);
     ~Database();
     Q_DISABLE_COPY_MOVE(Database)
 

@@ -73,6 +73,18 @@ QString UnusedPath(const QString& stem, const QString& extension)
     return path;
 }
 
+QString WritePermissionProblem(const QString& path)
+{
+    const QFileInfo place(path);
+    const char* kind = place.isDir() ? "文件夹" : "文件";
+    if (!place.permissions().testFlag(QFile::WriteOwner))
+        return Format("该%s是只读的", kind);
+    // As the effective user, which need not be the one who started the program.
+    if (faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return Format("当前用户没有写入该%s的权限", kind);
+    return {};
+}
+
 bool IsOpenElsewhere(const QString& path)
 {
     const QFileInfo file(path);

@@ -10,6 +10,10 @@ void WriteWholeFile(const QString& path, const QByteArray& content);
 /// `stem` and `extension`, with a number between them if a file of that name exists.
 QString UnusedPath(const QString& stem, const QString& extension);
 
+/// Why the permissions of the file or folder keep this process from writing it, in the user's words; empty when
+/// they do not.
+QString WritePermissionProblem(const QString& path);
+
 /// True when some program holds the file open.
 bool IsOpenElsewhere(const QString& path);
 

@@ -77,28 +77,37 @@ bool IsAreaCode(const QString& text)
 
 Settings Settings::Load(const QString& path)
 {
-    const bool isNew = !QFile::exists(path);
     QSettings file(path, QSettings::IniFormat);
     Settings settings;
     for (const auto& [key, member, expected, isValid] : Entries) {
-        const auto exchange = [&](auto field) {
-            if (isNew)
-                file.setValue(key, settings.*field);
-            else if (file.contains(key) && !Parse(file.value(key).toString(), settings.*field))
+        const auto read = [&](auto field) {
+            if (file.contains(key) && !Parse(file.value(key).toString(), settings.*field))
                 return false;
             if constexpr (std::is_same_v<decltype(field), QString Settings::*>)
                 return !isValid || isValid(settings.*field);
             else
                 return true;
         };
-        if (!std::visit(exchange, member))
+        if (!std::visit(read, member))
             throw Exception(
                 Format("设置文件“%s”中 %s 的值“%s”无效（应为%s）。", path, key, file.value(key).toString(), expected));
     }
-    file.sync();
     if (file.status() != QSettings::NoError)
         throw Exception(Format("无法读写设置文件“%s”。", path));
     return settings;
+}
+
+void Settings::WriteDefaults(const QString& path)
+{
+    if (QFile::exists(path))
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    const Settings defaults;
+    for (const auto& entry : Entries)
+        std::visit([&](auto field) { file.setValue(entry.key, defaults.*field); }, entry.field);
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        throw Exception(Format("无法读写设置文件“%s”。", path));
 }
 
 } // namespace refhost

@@ -23,8 +23,10 @@ struct Settings {
     QString switchMonth;
     QString switchDate;
 
-    /// Writes the file with these defaults first if there is none. Throws when a value is not of its kind.
+    /// The defaults where the file has no value. Throws when a value is not of its kind.
     static Settings Load(const QString& path);
+    /// Writes a file with the defaults if there is none.
+    static void WriteDefaults(const QString& path);
 };
 
 } // namespace refhost

@@ -1,10 +1,16 @@
 #include "refhost/store/StoreFile.h"
 
+#include "refhost/store/Files.h"
 #include "refhost/store/SampleData.h"
+
+#include "platform/FileName.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QUuid>
+
+#include <filesystem>
 
 namespace refhost {
 
@@ -59,6 +65,7 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
 {
     const QString unfinished = path + ".new";
     QFile::remove(unfinished);
+    auto removeUnfinished = qScopeGuard([&] { QFile::remove(unfinished); });
     {
         Database database(unfinished);
         database.Run("PRAGMA journal_mode = MEMORY");
@@ -71,30 +78,46 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
     }
     if (!QFile::rename(unfinished, path))
         throw Exception(Format("无法创建数据库“%s”。", path));
+    removeUnfinished.dismiss();
 }
 
-// A look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, which writes
-// nothing into them. Those that were not there before go again; a log that was there may hold data.
+// An ordinary look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, and
+// another host may be starting on the same folder: so nothing that lies beside the store is ever removed. Without a
+// log, the file alone is the store, and is read as one that does not change, which makes nothing beside it. A log
+// there may hold data, so the store is then read with it.
 bool IsSound(const QString& path)
 {
-    QStringList made;
-    for (const char* suffix : {"-wal", "-shm"}) {
-        if (const QFileInfo file(path + suffix); !file.exists() && !file.isSymLink())
-            made.append(file.filePath());
-    }
-    const auto removeMade = qScopeGuard([&] {
-        for (const QString& file : made)
-            QFile::remove(file);
-    });
+    const bool hasLog = IsTaken(path + "-wal") || IsTaken(path + "-journal");
     try {
-        Database database(path, true);
+        Database database(path, hasLog ? Database::Access::ReadOnly : Database::Access::Unchanging);
         return database.Value("PRAGMA user_version") == StoreVersion && database.Value("PRAGMA quick_check") == "ok";
     } catch (const Exception&) {
         return false;
     }
 }
 
+// What the user can do about a store or a data folder that cannot be written.
+Exception CannotWrite(const char* what, const QString& path, const QString& reason)
+{
+    return Exception(Format("无法写入%s“%s”：%s。请让当前用户可以写入它，或改用其他数据目录。", what, path, reason));
+}
+
 } // namespace
+
+QDir WritableFolder(const QString& path)
+{
+    const QDir folder(QDir(path).absolutePath());
+    std::error_code error;
+    std::filesystem::create_directories(folder.filesystemAbsolutePath(), error);
+    if (error)
+        throw CannotWrite("数据目录", folder.path(), QString::fromStdString(error.message()));
+    QTemporaryFile probe(folder.filePath("probe"));
+    if (!probe.open()) {
+        const QString problem = WritePermissionProblem(folder.path());
+        throw CannotWrite("数据目录", folder.path(), problem.isEmpty() ? probe.errorString() : problem);
+    }
+    return folder;
+}
 
 QString PrepareStore(const QDir& dataFolder, int enterprises)
 {
@@ -103,8 +126,10 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
         CreateStore(path, dataFolder, enterprises);
     else if (!IsSound(path))
         throw Exception(Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
-    else if (!QFile(path).open(QIODevice::ReadWrite))
-        throw Exception(Format("无法写入数据库“%s”。", path));
+    if (QFile file(path); !file.open(QIODevice::ReadWrite)) {
+        const QString problem = WritePermissionProblem(path);
+        throw CannotWrite("数据库", path, problem.isEmpty() ? file.errorString() : problem);
+    }
     return path;
 }
 

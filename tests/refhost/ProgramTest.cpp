@@ -36,6 +36,11 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
         EXPECT_TRUE(lines.size() == 1 && lines[0].contains(reason)) << qPrintable(reason + lines.join('\n'));
     }
     EXPECT_EQ(ReadWholeFile(folder.filePath("damaged/books.sqlite"), 9999), garbage);
+    // A start that is refused leaves the data folder as it found it.
+    for (const auto& [name, file] : {std::pair{"damaged", "books.sqlite"}, {"wrong", "settings.ini"}}) {
+        EXPECT_EQ(QDir(folder.filePath(name)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{file});
+    }
 }
 
 // With a display, the program says the same in a box before it ends.

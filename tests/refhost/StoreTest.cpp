@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace refhost;
@@ -12,6 +13,35 @@ using namespace refhost;
 namespace {
 
 const DeclarationKey Generated{LargeAgent, WorkingMonth};
+
+// The names of the files made in a folder while it lives, even of those that were removed again.
+class MadeFiles
+{
+public:
+    explicit MadeFiles(const QString& folder) : m_watch(inotify_init1(IN_NONBLOCK))
+    {
+        EXPECT_GE(inotify_add_watch(m_watch, QFile::encodeName(folder).constData(), IN_CREATE), 0);
+    }
+    ~MadeFiles() { close(m_watch); }
+    Q_DISABLE_COPY_MOVE(MadeFiles)
+
+    QStringList Names() const
+    {
+        QStringList names;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t size; (size = read(m_watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                names += QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_watch;
+};
 
 TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
 {
@@ -29,7 +59,14 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
         EXPECT_EQ(books.Agents().size(), 20u);
         EXPECT_EQ(books.Find(Generated)->state, SBSTATE_NO_FEEDBACK);
     }
-    // A log that was there before may hold data; the look at the store makes no files beside it.
+    // Another host may be starting on the same folder, so the look at a store makes nothing beside it that it would
+    // have to remove again.
+    {
+        const MadeFiles made(folder.path());
+        PrepareStore(folder.path(), 3);
+        EXPECT_EQ(made.Names(), QStringList());
+    }
+    // A log that was there before may hold data, and is read with the store: that makes the index that goes with it.
     const QByteArray whole = ReadWholeFile(path, 1 << 26);
     const QByteArray pageDamaged = QByteArray(whole).replace(9000, 9000, QByteArray(9000, 7));
     const std::pair<QByteArray, QByteArray> cases[] = {
@@ -40,34 +77,83 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
     };
     for (const auto& [damaged, earlierLog] : cases) {
         WriteWholeFile(path, damaged);
-        QFile::remove(path + "-wal");
+        for (const char* suffix : {"-wal", "-shm"})
+            QFile::remove(path + suffix);
         if (!earlierLog.isEmpty())
             WriteWholeFile(path + "-wal", earlierLog);
+        const MadeFiles made(folder.path());
         EXPECT_THROW(PrepareStore(folder.path(), 3), Exception);
         EXPECT_EQ(ReadWholeFile(path, 1 << 26), damaged);
         EXPECT_EQ(QFile::exists(path + "-wal") ? ReadWholeFile(path + "-wal", 1 << 26) : "none",
                   earlierLog.isEmpty() ? "none" : earlierLog);
-        EXPECT_FALSE(QFile::exists(path + "-shm"));
+        EXPECT_EQ(made.Names(), earlierLog.isEmpty() ? QStringList() : QStringList{"books.sqlite-shm"});
     }
 }
 
-TEST(Store, CannotBeWrittenIsNoticedAtOnce)
+// Root may write anything, so a look at what cannot be written is taken as another user, who goes again whatever the
+// look finds.
+class AsAnotherUser
+{
+public:
+    AsAnotherUser()
+    {
+        if (m_wasRoot) {
+            EXPECT_EQ(seteuid(Nobody), 0);
+        }
+    }
+    ~AsAnotherUser()
+    {
+        if (m_wasRoot) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+    Q_DISABLE_COPY_MOVE(AsAnotherUser)
+
+private:
+    static constexpr uid_t Nobody = 65534;
+    const bool m_wasRoot = geteuid() == 0;
+};
+
+TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
 {
     const QTemporaryDir folder;
-    const QString path = PrepareStore(folder.path(), 3);
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::Permissions(0x7777)));
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    // Root may write any file, so look at it as another user.
-    const bool asRoot = geteuid() == 0;
-    ASSERT_TRUE(!asRoot || seteuid(65534) == 0);
-    QString failure;
-    try {
-        PrepareStore(folder.path(), 3);
-    } catch (const Exception&) {
-        failure = CurrentExceptionMessage();
+    constexpr auto EveryoneMayDoAnything = QFile::Permissions(0x7777);
+    constexpr QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    constexpr QFile::Permissions Passable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), EveryoneMayDoAnything));
+    const QString store = PrepareStore(folder.path(), 3);
+    ASSERT_TRUE(QFile::setPermissions(store, ReadOnly));
+    const QString readOnly = folder.filePath("read-only");
+    ASSERT_TRUE(QDir().mkpath(readOnly) && QFile::setPermissions(readOnly, ReadOnly | Passable));
+    const QString others = folder.filePath("others"); // which only its owner, root, may write
+    ASSERT_TRUE(QDir().mkpath(others) && QFile::setPermissions(others, ReadOnly | Passable | QFile::WriteOwner));
+
+    const struct {
+        std::function<void()> start;
+        QString what;
+        QString path;
+        QString reason; // empty for the system's own
+    } cases[] = {
+        {[&] { PrepareStore(folder.path(), 3); }, "数据库", store, "该文件是只读的"},
+        {[&] { WritableFolder(readOnly); }, "数据目录", readOnly, "该文件夹是只读的"},
+        {[&] { WritableFolder(readOnly + "/new"); }, "数据目录", readOnly + "/new", ""},
+        {[&] { WritableFolder(others); }, "数据目录", others, geteuid() == 0 ? "当前用户没有写入该文件夹的权限" : ""},
+    };
+    for (const auto& [start, what, path, reason] : cases) {
+        if (geteuid() != 0 && path == others)
+            continue; // the test's own user owns that folder
+        QString failure;
+        try {
+            const AsAnotherUser user;
+            start();
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        const QString head = Format("无法写入%s“%s”：", what, path);
+        EXPECT_TRUE(failure.startsWith(head + reason)) << qPrintable(failure);
+        EXPECT_TRUE(failure.endsWith("。请让当前用户可以写入它，或改用其他数据目录。")) << qPrintable(failure);
+        EXPECT_GT(failure.size(), head.size() + 24) << "with a reason: " << qPrintable(failure);
     }
-    ASSERT_TRUE(!asRoot || seteuid(0) == 0);
-    EXPECT_TRUE(failure.contains("无法写入数据库")) << qPrintable(failure);
 }
 
 // Whatever lies at the place: a file, a link to a file elsewhere, a link that leads nowhere, or nothing.
