@@ -206,36 +206,40 @@ TEST(Files, AreWrittenWholeInTheirPlaceOrLeaveItAsItWas)
 TEST(Settings, TextsMustBeOfTheirKind)
 {
     const struct {
-        const char* line;
-        QString refusedKey;
+        QString Settings::*field;
+        QString key;
+        QString value;
+        bool accepted;
     } cases[] = {
-        {"[system]\nareaCode=350000", {}},
-        {"[system]\nareaCode=abc", "system/areaCode"},
-        {"[system]\nareaCode=11000", "system/areaCode"},
-        {"[system]\nareaCode=\"\uff11\uff11\uff10\uff10\uff10\uff10\"", "system/areaCode"},
-        {"[correction]\nswitchMonth=202607", {}},
-        {"[correction]\nswitchMonth=", {}},
-        {"[correction]\nswitchMonth=999999", "correction/switchMonth"},
-        {"[correction]\nswitchMonth=202613", "correction/switchMonth"},
-        {"[correction]\nswitchMonth=2026071", "correction/switchMonth"},
-        {"[correction]\nswitchDate=20260701", {}},
-        {"[correction]\nswitchDate=20260230", "correction/switchDate"},
-        {"[correction]\nswitchDate=202607", "correction/switchDate"},
+        {&Settings::areaCode, "system/areaCode", "350000", true},
+        {&Settings::areaCode, "system/areaCode", "abc", false},
+        {&Settings::areaCode, "system/areaCode", "11000", false},
+        {&Settings::areaCode, "system/areaCode", "\uff11\uff11\uff10\uff10\uff10\uff10", false},
+        {&Settings::switchMonth, "correction/switchMonth", "202607", true},
+        {&Settings::switchMonth, "correction/switchMonth", "", true},
+        {&Settings::switchMonth, "correction/switchMonth", "999999", false},
+        {&Settings::switchMonth, "correction/switchMonth", "202613", false},
+        {&Settings::switchMonth, "correction/switchMonth", "2026071", false},
+        {&Settings::switchDate, "correction/switchDate", "20260701", true},
+        {&Settings::switchDate, "correction/switchDate", "20260230", false},
+        {&Settings::switchDate, "correction/switchDate", "202607", false},
     };
     const QTemporaryDir folder;
     int files = 0;
-    for (const auto& [line, refusedKey] : cases) {
+    for (const auto& [field, key, value, accepted] : cases) {
+        SCOPED_TRACE(qPrintable(key + '=' + value));
         const QString path = folder.filePath(Format("%d.ini", ++files)); // QSettings keeps what it has read
-        WriteWholeFile(path, QByteArray(line) + "\n");
-        QString failure;
+        const QStringList parts = key.split('/');
+        WriteWholeFile(path, Format("[%s]\n%s=\"%s\"\n", parts[0], parts[1], value).toUtf8());
         try {
             const Settings settings = Settings::Load(path);
-            EXPECT_TRUE(settings.areaCode == "350000" || settings.areaCode == "110000") << line;
+            EXPECT_TRUE(accepted);
+            EXPECT_EQ(settings.*field, value);
         } catch (const Exception&) {
-            failure = CurrentExceptionMessage();
+            const QString failure = CurrentExceptionMessage();
+            EXPECT_FALSE(accepted) << qPrintable(failure);
+            EXPECT_TRUE(failure.contains(key) && failure.contains(value)) << qPrintable(failure);
         }
-        EXPECT_EQ(!failure.isEmpty(), !refusedKey.isEmpty()) << line << qPrintable(failure);
-        EXPECT_TRUE(failure.contains(refusedKey)) << qPrintable(failure);
     }
 }
 
