@@ -223,6 +223,7 @@ TEST_F(BatchScreenTest, AProgressThatCannotEndFailsTheRunAndStillClosesItsWindow
     host.failingProgress = "EndStep";
     Run();
     EXPECT_EQ(std::exchange(host.exceptions, {}), QStringList{"EndStep failed"});
+    EXPECT_EQ(host.openProgressWindows, 0);
     EXPECT_TRUE(host.results.empty()) << "no summary of a run that failed";
     EXPECT_EQ(host.Stored(LargeAgent).state, SBSTATE_NO_FEEDBACK);
     Press("imgFK");
