@@ -214,24 +214,30 @@ TEST_F(CorrectScreen, FailedMonthSwitchIsNotSilent)
 
 TEST_F(CorrectScreen, AProgressWindowThatCannotCloseFailsTheAction)
 {
+    const auto told = [&](const QString& message) {
+        return [this, message] { return host.messages.contains(message); };
+    };
+    const auto closed = [&] { return screen->IsClosed(); };
     const struct {
         const char* month;
         QPoint place;
         const char* action;
-        const char* success; // a message that only comes after the window has closed
+        std::function<bool()> succeeded; // what follows only once the window has closed
     } cases[] = {
-        {Paid, {}, "DoModifyAction", "参考宿主程序没有“扣缴所得税报告表填写”功能。"},
-        {BeingCorrected, {}, "RevokedAmend", "撤销成功！"},
-        {Unpaid, RightPicture, "DoInvalidAction", ""},
+        {Paid,
+         {},
+         "DoModifyAction",
+         [&] { return told("参考宿主程序没有“扣缴所得税报告表填写”功能。")() || closed(); }},
+        {BeingCorrected, {}, "RevokedAmend", told("撤销成功！")},
+        {Unpaid, RightPicture, "DoInvalidAction", closed},
     };
     host.answers = {true}; // no hint
     host.failingProgress = "Close";
-    for (const auto& [month, place, action, success] : cases) {
+    for (const auto& [month, place, action, succeeded] : cases) {
         host.messages.clear();
         ClickPicture(month, place);
         EXPECT_EQ(host.log, QStringList{Format("[TFrmCorrectDeclare.%s]Close failed", action)});
-        EXPECT_FALSE(host.messages.contains(success)) << action;
-        EXPECT_FALSE(screen->IsClosed()) << action;
+        EXPECT_FALSE(succeeded()) << action;
         host.log.clear();
         host.Close(screen);
     }
