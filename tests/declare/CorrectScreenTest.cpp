@@ -149,6 +149,33 @@ TEST_F(CorrectScreen, CorrectionIsStartedAndThenSent)
     EXPECT_EQ(hints(), 2);
 }
 
+TEST_F(CorrectScreen, ACorrectionOpensTheFillingFunctionOfItsReport)
+{
+    const struct {
+        const char* name;
+        QPoint place; // of its correction picture: an unpaid declaration may be invalidated too
+        const char* function;
+    } cases[] = {
+        {"扣缴所得税报告表", LeftPicture, "扣缴所得税报告表填写"},
+        {"特定行业工资薪金报告表", LeftPicture, "特定行业工资薪金报告表填写"},
+        {"限售股转让所得报告表", {}, "限售股转让所得报告表填写"},
+    };
+    host.answers = {true}; // no hint
+    host.SwitchAgent(DeclaredAgent);
+    for (const auto& [name, place, function] : cases) {
+        Open();
+        Search(WorkingMonth, WorkingMonth);
+        grid->grab();
+        const int row = int(ColumnTexts(grid, 1).indexOf(name));
+        ASSERT_GE(row, 0) << name;
+        host.messages.clear();
+        ClickCell(grid, row, OperationColumn, place);
+        EXPECT_EQ(host.messages.value(host.messages.size() - 1), Format("参考宿主程序没有“%s”功能。", function))
+            << name;
+        EXPECT_TRUE(screen->IsClosed()) << name;
+    }
+}
+
 TEST_F(CorrectScreen, RevokingACorrectionBringsBackTheDeclaration)
 {
     const DeclarationRecord before = Stored(Paid);
