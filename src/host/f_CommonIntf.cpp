@@ -98,7 +98,8 @@ ProgressScope::ProgressScope(Ref<IProgressView> view)
 
 namespace {
 
-std::function<void()> BeginStep(const Ref<IProgressView>& view, int from, int to)
+/// Begins a step, and gives what ends it.
+std::function<void()> EndOfNewStep(const Ref<IProgressView>& view, int from, int to)
 {
     view->BeginStep(from, to);
     return [view] { view->EndStep(); };
@@ -107,6 +108,6 @@ std::function<void()> BeginStep(const Ref<IProgressView>& view, int from, int to
 } // namespace
 
 ProgressStep::ProgressStep(const Ref<IProgressView>& view, int from, int to)
-    : m_ending("IProgressView.EndStep", BeginStep(view, from, to))
+    : m_ending("IProgressView.EndStep", EndOfNewStep(view, from, to))
 {
 }

@@ -145,8 +145,11 @@ public:
     TVirtualNode* FocusedNode();
     int FocusedColumn() const { return currentIndex().column(); }
 
-    // Check marks. Only the user's own toggling raises `OnChecked`.
+    // Check marks. `SetChecked` and `SetAllChecked` raise no event; `CheckAsUser` raises `OnChecked`, as the user's
+    // own toggling does.
     void SetChecked(TVirtualNode& node, bool checked);
+    /// Raises `OnChecked` only when the mark changes.
+    void CheckAsUser(TVirtualNode& node, bool checked);
     void SetAllChecked(bool checked);
     /// A row may start out checked, so the first call makes every row; later calls cost nothing.
     int CheckedCount();
@@ -228,7 +231,6 @@ private:
     void PaintHeaderCell(QPainter& painter, int column, const QRect& cell) const;
     static QRect CheckBoxArea(const QRect& cell);
     void InitAllNodes();
-    void ToggleCheck(TVirtualNode& node);
     bool PressCheckBox(const QMouseEvent& event);
     void WndProc(TMessage& message);
     void SetUpScrolling();

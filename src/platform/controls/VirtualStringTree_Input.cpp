@@ -4,9 +4,11 @@
 
 #include <QMouseEvent>
 
-void TVirtualStringTree::ToggleCheck(TVirtualNode& node)
+void TVirtualStringTree::CheckAsUser(TVirtualNode& node, bool checked)
 {
-    SetChecked(node, !node.Checked());
+    if (node.Checked() == checked)
+        return;
+    SetChecked(node, checked);
     if (OnChecked)
         OnChecked(node);
 }
@@ -18,7 +20,7 @@ bool TVirtualStringTree::PressCheckBox(const QMouseEvent& event)
     m_pressedCheckBox = hit.OnCheckBox && event.button() == Qt::LeftButton;
     if (m_pressedCheckBox) {
         selectionModel()->setCurrentIndex(indexAt(event.pos()), QItemSelectionModel::NoUpdate);
-        ToggleCheck(*hit.HitNode);
+        CheckAsUser(*hit.HitNode, !hit.HitNode->Checked());
     }
     return m_pressedCheckBox;
 }
@@ -83,7 +85,7 @@ void TVirtualStringTree::keyPressEvent(QKeyEvent* event)
         OnKeyDown(event->key(), event->modifiers());
     TVirtualNode* focused = FocusedNode();
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && focused && focused->HasCheckBox)
-        ToggleCheck(*focused);
+        CheckAsUser(*focused, !focused->Checked());
     else if (event->key() == Qt::Key_F2 && OnCreateEditor)
         EditFocusedCell();
     else

@@ -249,14 +249,8 @@ void TVSTFrame::chkSelectAllClick()
 {
     TVirtualStringTree* tree = ui->vstMain;
     const bool checked = ui->chkSelectAll->isChecked();
-    for (int index = 0; index < tree->RootNodeCount(); ++index) {
-        TVirtualNode& node = tree->Node(index);
-        if (node.Checked() == checked)
-            continue;
-        tree->SetChecked(node, checked);
-        if (tree->OnChecked)
-            tree->OnChecked(node);
-    }
+    for (int index = 0; index < tree->RootNodeCount(); ++index)
+        tree->CheckAsUser(tree->Node(index), checked);
 }
 
 void TVSTFrame::Clear()
