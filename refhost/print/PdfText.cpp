@@ -326,7 +326,7 @@ struct Evidence {
 
 // A text may have no run, where nothing of it could be seen, and a run may fit no text, where it was drawn otherwise.
 // So each run takes the nearest unused text that fits it, looking ahead first.
-std::map<int, Evidence> Pair(const FontRuns& runs, std::map<int, CharacterMap>& written, const QStringList& texts)
+std::map<int, Evidence> Pair(const FontRuns& runs, const std::map<int, CharacterMap>& written, const QStringList& texts)
 {
     constexpr qsizetype Reach = 16;
     std::vector<bool> used(size_t(texts.size()), false);
@@ -342,7 +342,7 @@ std::map<int, Evidence> Pair(const FontRuns& runs, std::map<int, CharacterMap>& 
             candidates.push_back(text);
         for (const qsizetype text : candidates) {
             const std::optional<QList<uint>> characters =
-                used[size_t(text)] ? std::nullopt : CharactersOf(run, written[map], texts[text]);
+                used[size_t(text)] ? std::nullopt : CharactersOf(run, written.at(map), texts[text]);
             if (!characters)
                 continue;
             used[size_t(text)] = true;
