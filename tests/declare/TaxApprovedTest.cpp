@@ -16,6 +16,7 @@ struct Approval {
     const char* item = WagesItem;
     const char* end = "20991231";
     const char* valid = "1";
+    const char* start = "20261130";
 };
 
 // Three people with 100.01 of tax each and 12000, 10000 and 5000 of income, the last under the second wage item.
@@ -46,9 +47,9 @@ protected:
         for (const Approval& approval : approvals) {
             const qint64 amount = Yuan(approval.amount).Scaled();
             host.database.Run("INSERT INTO HDZS_HDXX (KJYWRBM, YXBZ, HDZSLX, ST_DATE, END_DATE, YSSDXM, YYNSE, DGYNSE, "
-                              "YGRSRE_SKHD, HDRS_SKHD) VALUES (?, ?, ?, '20261130', ?, ?, ?, ?, ?, ?)",
-                              {code, approval.valid, approval.type, approval.end, approval.item, amount, amount, amount,
-                               approval.persons});
+                              "YGRSRE_SKHD, HDRS_SKHD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                              {code, approval.valid, approval.type, approval.start, approval.end, approval.item, amount,
+                               amount, amount, approval.persons});
         }
         const int result = CheckGSTaxApproved();
         EXPECT_EQ(result, host.messages.isEmpty() && host.log.isEmpty() ? 0 : -1);
@@ -74,6 +75,11 @@ TEST_F(TaxApproved, EachTypeIsMetExactlyAndMissedByOneFen)
         {{{"2022"}}, Mismatch},
         {{{"9999", 99999}}, ""},
         {{{"1010", 99999, 0, WagesItem, "20261031"}}, ""},
+        // A period covers its first and its last month, and whatever lies between.
+        {{{"1010", 99999, 0, WagesItem, "20261101", "1", "20250101"}}, Mismatch},
+        {{{"1010", 99999, 0, WagesItem, "20261201", "1", "20261001"}}, Mismatch},
+        {{{"1010", 99999, 0, WagesItem, "20261130", "1", "20261101"}}, Mismatch},
+        {{{"1010", 99999, 0, WagesItem, "20991231", "1", "20261201"}}, ""},
         {{{"1010", 99999, 0, WagesItem, "20991231", "0"}}, ""},
         {{{"1010", 99999}, {"1020", 99999}}, Mismatch},
         {{{"3010", 5000, 1}, {"3010", 10000, 2}}, ""},
@@ -83,8 +89,10 @@ TEST_F(TaxApproved, EachTypeIsMetExactlyAndMissedByOneFen)
         {{{"3010", 5000, 3}, {"3010", 5000, 1, "0102"}}, ""},
     };
     QLocale::setDefault(QLocale::German); // a decimal comma must not reach the statements
-    for (int number = 0; const auto& [approvals, message] : cases)
-        EXPECT_EQ(Check(approvals), message) << "case " << number++;
+    for (int number = 0; const auto& [approvals, message] : cases) {
+        EXPECT_EQ(Check(approvals), message) << "case " << number;
+        ++number;
+    }
     QLocale::setDefault(QLocale::Chinese);
 }
 
