@@ -63,9 +63,11 @@ TEST_F(Import, GroupsTheRowsByEnterpriseAndALaterImportReplacesAnEarlier)
     ASSERT_EQ(
         ImportRows(
             "[A, '甲', '', '007', 1000, '', 200], [' '], [B, '乙', '外国护照', 12345, '1,234.50', 34.5, 1.005, 'note'],"
-            "[f' {A} ', '丙', 201, '008', 0.1 + 0.2, None, 0]"),
+            "[f' {A} ', '丙', 201, '008', 0.1 + 0.2, None, 0],"
+            // A tax may take the whole taxable income, with or without exempt income.
+            "[A, '丁', '', '009', 10, 4, 6], [A, '戊', '', '010', 10, '', 10]"),
         0);
-    EXPECT_EQ(Items(), (QStringList{"13 2 1000.3000 200.0000", "12 1 1234.5000 1.0100"}));
+    EXPECT_EQ(Items(), (QStringList{"13 4 1020.3000 216.0000", "12 1 1234.5000 1.0100"}));
     const IncomeRow row = ObjectOf<ImportItem>(manager->GetItems()->GetItem(1)).data.rows.at(0);
     EXPECT_EQ(
         (QStringList{row.taxpayer.documentType, row.taxpayer.documentNumber, row.month, row.incomeItem, row.remark}),
@@ -90,6 +92,7 @@ TEST_F(Import, AWrongRowIsNamedAndKeepsItsWholeEnterpriseOut)
         {"[A, '甲', '', '1', -10, '', 0]", "收入额不能小于0"},
         {"[A, '甲', '', '1', 1e300, '', 0]", "收入额过大"},
         {"[A, '甲', '', '1', 10, 5, 6]", "税额与免税所得之和大于收入额"},
+        {"[A, '甲', '', '1', 10, 4, 6.01]", "税额与免税所得之和大于收入额"},
         {"[A, '甲', '', 110101199001011234, 10, '', 1]", "证件号码被存成了数字"},
         {"[A, '甲', '借书证', '1', 10, '', 1]", "证件类型“借书证”无法识别"},
     };
