@@ -55,6 +55,29 @@ protected:
     }
     int RowOf(int agentId) const { return int(Agents(Grid()).indexOf(agentId)); }
 
+    // Up and then down by value, where the texts would sort otherwise.
+    static void ExpectSortedAsNumbers(TVirtualStringTree* grid, int column)
+    {
+        SCOPED_TRACE(qPrintable(grid->Column(column).Text));
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            ClickHeader(grid, column);
+            ASSERT_EQ(grid->SortDirection(), order);
+            const QStringList texts = ColumnTexts(grid, column);
+            std::vector<double> numbers;
+            for (const QString& text : texts)
+                numbers.push_back(QString(text).remove(',').toDouble());
+            QStringList textOrder = texts;
+            std::ranges::sort(textOrder);
+            if (order == Qt::DescendingOrder)
+                std::ranges::reverse(textOrder);
+            EXPECT_NE(texts, textOrder) << "figures that sort alike as texts";
+            if (order == Qt::AscendingOrder)
+                EXPECT_TRUE(std::ranges::is_sorted(numbers)) << qPrintable(texts.join(' '));
+            else
+                EXPECT_TRUE(std::ranges::is_sorted(numbers, std::greater())) << qPrintable(texts.join(' '));
+        }
+    }
+
     void Press(const char* name) const { Click(Child(screen, name)); }
     void Tick(std::initializer_list<int> agentIds) const
     {

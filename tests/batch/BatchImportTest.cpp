@@ -100,6 +100,17 @@ TEST_F(BatchImport, ListsSortsAndDeletesItems)
     EXPECT_TRUE(QFile::exists(host.messages.last().section("：", 1)));
 }
 
+TEST_F(BatchImport, SortsItsFiguresAsNumbers)
+{
+    QString payments = "(2, 1234.5), (12, 10), (12, 1), (11, 50000), (13, 9)";
+    for (int row = 0; row < 10; ++row)
+        payments += ", (13, 0.5)";
+    Import(payments);
+    EXPECT_EQ(ColumnTexts(Imports(), 5), (QStringList{"1", "1", "2", "11"}));
+    for (const int column : {3, 4, 5})
+        ExpectSortedAsNumbers(Imports(), column);
+}
+
 TEST_F(BatchImport, ItemsThatAreNotProcessedStayAndSoDoesTheStep)
 {
     Import("(7, 100), (11, 100), (12, 100), (13, 100)");

@@ -108,6 +108,49 @@ TEST_F(BatchScreenTest, SortsAmountsAsNumbersAndProcessesTheTickedRowsInTheOrder
     EXPECT_EQ(Badges(), "3 1 4 1");
 }
 
+// Figures of a varying number of digits, whose texts would sort otherwise: 9, 10, 200, 3000, 45, ...
+Money FigureOf(int agentId, int column)
+{
+    static const int figures[] = {9, 10, 200, 3000, 45, 7, 81, 600, 12, 5000, 3, 70, 400};
+    return Yuan(figures[(agentId + column * 5) % std::size(figures)]);
+}
+
+TEST_F(BatchScreenTest, SortsEveryFigureOfEveryStepAsANumber)
+{
+    for (const DeclarationRecord& stored : host.books.DeclarationsOfMonth(WorkingMonth)) {
+        DeclarationRecord declaration = stored;
+        declaration.income = FigureOf(declaration.key.agentId, 0);
+        declaration.payable = FigureOf(declaration.key.agentId, 1);
+        declaration.personTimes = int(FigureOf(declaration.key.agentId, 2).ToDouble());
+        host.books.Save(declaration);
+    }
+    // The first step shows the wages to copy, so one enterprise gets more than ten people.
+    for (const int agentId : {DepartmentAgent, NoTaxAgent, PlainAgent}) {
+        host.database.Run("UPDATE kjsdsbgb SET sre = ?, sjynse = ? WHERE kjywrid = ? AND sdyf = '202610'",
+                          {FigureOf(agentId, 0).ToDouble(), qint64(FigureOf(agentId, 1).Scaled()), agentId});
+    }
+    host.database.Run("CREATE TEMP TABLE copied AS SELECT * FROM kjsdsbgb WHERE kjywrid = ? AND sdyf = '202610'",
+                      {PlainAgent});
+    host.database.Run("UPDATE copied SET id = NULL, nsrid = nsrid + 1000");
+    host.database.Run("INSERT INTO kjsdsbgb SELECT * FROM copied");
+    Open();
+    ASSERT_EQ(Step(), QYSTEP_BB);
+    for (const int column : {4, 5, 6})
+        ExpectSortedAsNumbers(Grid(), column);
+    for (const TQYStep step : {QYSTEP_SB, QYSTEP_FK, QYSTEP_BGSC}) {
+        if (step == QYSTEP_SB)
+            Press("imgSB");
+        ASSERT_EQ(Step(), step); // a run goes on to the next step
+        for (const int column : {3, 4, 5})
+            ExpectSortedAsNumbers(Grid(), column);
+        if (step != QYSTEP_BGSC) {
+            TickAll();
+            Run();
+        }
+    }
+    host.results.clear();
+}
+
 TEST_F(BatchScreenTest, StaysAfterAFailedGenerationWithItsEnterpriseTickedAndFirst)
 {
     host.books.AddTaxpayer(PlainAgent, {.name = "无证"});
