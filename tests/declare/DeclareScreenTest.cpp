@@ -43,9 +43,15 @@ protected:
     }
     void Send(const QString& how) { ClickMenu(Ready("btnFSSB"), how); }
     void Fetch(const QString& how) { ClickMenu(Ready("btnHQFK"), how); }
+    /// The first in the feedback folder; a failure when there is none.
     QString FeedbackFile()
     {
-        return QDir(host.books.FeedbackFolder()).entryInfoList(QDir::Files, QDir::Name).first().filePath();
+        const QFileInfoList files = QDir(host.books.FeedbackFolder()).entryInfoList(QDir::Files, QDir::Name);
+        if (files.isEmpty()) {
+            ADD_FAILURE() << "no feedback file was written";
+            return {};
+        }
+        return files.first().filePath();
     }
 
     TestHost host;
@@ -190,6 +196,18 @@ TEST_F(DeclareScreen, MediaDeclarationIsRevokedOrAnsweredByItsOwnFile)
     QFile::remove(outdatedFile);
     host.fileToOpen = FeedbackFile();
     Fetch("介质反馈");
+    EXPECT_EQ(grid->Text(0, State), "申报成功未扣款");
+}
+
+// The feedback file has come in by other means since the list was shown.
+TEST_F(DeclareScreen, AMediaRevokeThatTheHostRefusesSaysWhyAndNotThatItWorked)
+{
+    Open(MediaAgent);
+    ASSERT_EQ(grid->Text(0, State), "未反馈");
+    host.books.ReadFeedbackFile(MediaAgent, FeedbackFile());
+    ClickCell(grid, 0, Operation);
+    EXPECT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.messages, QStringList{"2026年11月扣缴所得税报告表的状态为[申报成功未扣款]，不能撤销。"});
     EXPECT_EQ(grid->Text(0, State), "申报成功未扣款");
 }
 
