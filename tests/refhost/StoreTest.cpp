@@ -1,11 +1,17 @@
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/SyncCalls.h"
 #include "tests/support/TestHost.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <optional>
 #include <random>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace refhost;
@@ -156,50 +162,155 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
     }
 }
 
-// Whatever lies at the place: a file, a link to a file elsewhere, a link that leads nowhere, or nothing.
+struct stat StatusOf(const QString& path)
+{
+    struct stat status = {};
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0) << qPrintable(path);
+    return status;
+}
+
+QString ModeOf(const QString& path)
+{
+    return QString::number(StatusOf(path).st_mode & 07777, 8);
+}
+
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Whatever lies at the place: a file, a link to a file elsewhere, a link that leads nowhere, or nothing; and whatever
+// the length of its name, up to the longest that a folder takes.
 TEST(Files, AreWrittenWholeInTheirPlaceOrLeaveItAsItWas)
 {
     const QTemporaryDir folder;
     const QString target = folder.filePath("elsewhere/target");
     WriteWholeFile(target, "elsewhere");
-    const QString path = folder.filePath("out/file");
-    const std::function<void()> places[] = {
-        [&] {
-            WriteWholeFile(path, "older");
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-        },
-        [&] { QFile::link(target, path); },
-        [&] { QFile::link(folder.filePath("nowhere"), path); },
-        [] {},
-    };
-    const QByteArray content(5000, 'n');
-    const auto describe = [&] {
-        const QFileInfo place(path);
-        return place.isSymLink() ? "link to " + place.symLinkTarget()
-               : place.exists()  ? Format("file %s, %x", ReadWholeFile(path, 1 << 20), int(place.permissions()))
-                                 : "nothing";
-    };
-    for (int index = 0; const std::function<void()>& put : places) {
-        SCOPED_TRACE(index++);
-        QDir(folder.filePath("out")).removeRecursively();
-        QDir().mkpath(folder.filePath("out"));
-        put();
-        const QString before = describe();
-        const QFile::Permissions permissions = QFileInfo(path).permissions();
-        {
-            const FullDisk disk(1000);
-            EXPECT_THROW(WriteWholeFile(path, content), Exception);
+    // Which would take from a new file bits that the file there has.
+    const mode_t usualMask = umask(022);
+    const auto restoreMask = qScopeGuard([&] { umask(usualMask); });
+    for (const QString& name : {QString("file"), QString(249, u'n'), QString(85, u'长')}) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        const QString path = folder.filePath("out/" + name);
+        const std::function<void()> places[] = {
+            [&] {
+                WriteWholeFile(path, "older");
+                ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0666), 0);
+            },
+            [&] { QFile::link(target, path); },
+            [&] { QFile::link(folder.filePath("nowhere"), path); },
+            [] {},
+        };
+        const QByteArray content(5000, 'n');
+        const auto describe = [&] {
+            const QFileInfo place(path);
+            return place.isSymLink() ? "link to " + place.symLinkTarget()
+                   : place.exists()  ? Format("file %s, %s", ReadWholeFile(path, 1 << 20), ModeOf(path))
+                                     : "nothing";
+        };
+        for (int index = 0; const std::function<void()>& put : places) {
+            SCOPED_TRACE(index++);
+            QDir(folder.filePath("out")).removeRecursively();
+            QDir().mkpath(folder.filePath("out"));
+            put();
+            const QString before = describe();
+            {
+                const FullDisk disk(1000);
+                EXPECT_THROW(WriteWholeFile(path, content), Exception);
+            }
+            EXPECT_EQ(describe(), before);
+            WriteWholeFile(path, content);
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_EQ(ReadWholeFile(path, 1 << 20), content);
+            EXPECT_EQ(ModeOf(path), QString(index == 1 ? "666" : "644"));
+            EXPECT_EQ(EntriesOf(folder.filePath("out")), QStringList{name});
+            EXPECT_EQ(ReadWholeFile(target, 100), "elsewhere");
         }
-        EXPECT_EQ(describe(), before);
-        WriteWholeFile(path, content);
-        EXPECT_FALSE(QFileInfo(path).isSymLink());
-        EXPECT_EQ(ReadWholeFile(path, 1 << 20), content);
-        if (index == 1) {
-            EXPECT_EQ(QFileInfo(path).permissions(), permissions);
+    }
+}
+
+// Root may write any file, but keeps to the mode of one, and gives the file that it writes the owner and group that
+// were there. Another user's file takes the mode that was there.
+TEST(Files, KeepTheModeOwnerAndGroupOfTheirPlaceAndRefuseOneThatItsModeKeepsFromTheUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can give a file to another user.";
+    const QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    constexpr uid_t Nobody = 65534;
+    constexpr gid_t NoGroup = 65534;
+    const struct {
+        bool asAnotherUser;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        QString refusal; // empty when the file is written
+    } cases[] = {
+        {false, Nobody, NoGroup, 06754, ""},
+        {false, 0, 0, 0444, "该文件是只读的"},
+        {true, 0, 0, 0266, ""}, // which the other user, still of root's group, may write but not read
+        {true, 0, 0, 0444, "该文件是只读的"},
+        {true, 0, 0, 0644, "当前用户没有写入该文件的权限"},
+    };
+    QStringList names;
+    for (const auto& [asAnotherUser, owner, group, mode, refusal] : cases) {
+        names += QString::number(names.size() + 1);
+        const QString path = folder.filePath(names.back());
+        SCOPED_TRACE(qPrintable(Format("%s, %s", QString::number(mode, 8), asAnotherUser ? "another user" : "root")));
+        WriteWholeFile(path, "older");
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), owner, group), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+        QString failure;
+        try {
+            std::optional<AsAnotherUser> user;
+            if (asAnotherUser)
+                user.emplace();
+            WriteWholeFile(path, "newer");
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
         }
-        EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"file"});
-        EXPECT_EQ(ReadWholeFile(target, 100), "elsewhere");
+        const struct stat status = StatusOf(path);
+        EXPECT_EQ(failure, refusal.isEmpty() ? "" : Format("无法写入文件“%s”：%s。", path, refusal));
+        EXPECT_EQ(ReadWholeFile(path, 100), QByteArray(refusal.isEmpty() ? "newer" : "older"));
+        EXPECT_EQ(QString::number(status.st_mode & 07777, 8), QString::number(mode, 8));
+        if (!asAnotherUser || !refusal.isEmpty()) {
+            EXPECT_EQ(status.st_uid, owner);
+            EXPECT_EQ(status.st_gid, group);
+        }
+        EXPECT_EQ(EntriesOf(folder.path()), names);
+    }
+}
+
+// A file that is called written is there after a power cut, under its name.
+TEST(Files, AreSyncedWithTheirFolderAndSayWhyASyncFailed)
+{
+    const QTemporaryDir folder;
+    const QString place = QFileInfo(folder.path()).canonicalFilePath();
+    const QString path = place + "/file";
+    const auto describe = [&](const SyncCalls::Call& call) {
+        const QString file = call.path == place ? "." : QDir(place).relativeFilePath(call.path);
+        return call.name + ' ' + QString(file).replace(QRegularExpression(R"(^file\.\w{6}$)"), "file.new");
+    };
+    const auto write = [&] { WriteWholeFile(path, "newer"); };
+    WriteWholeFile(path, "older");
+    QStringList calls;
+    for (const SyncCalls::Call& call : SyncCalls::Of(write))
+        calls += describe(call);
+    EXPECT_EQ(calls, (QStringList{"fsync file.new", "rename file", "fsync ."}));
+
+    for (const QString failing : {"fsync file.new", "fsync ."}) {
+        SCOPED_TRACE(qPrintable(failing));
+        WriteWholeFile(path, "older");
+        QString failure;
+        try {
+            SyncCalls::Of(write, [&](const SyncCalls::Call& call) { return describe(call) == failing ? EIO : 0; });
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(failure, Format("无法写入文件“%s”：%s", path, qt_error_string(EIO)));
+        // The new name may be there once the folder is to be synced.
+        EXPECT_EQ(ReadWholeFile(path, 100), QByteArray(failing == "fsync ." ? "newer" : "older"));
+        EXPECT_EQ(EntriesOf(place), QStringList{"file"});
     }
 }
 
