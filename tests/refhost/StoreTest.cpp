@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 
 #include <optional>
 #include <random>
@@ -351,6 +352,56 @@ TEST(Settings, TextsMustBeOfTheirKind)
             EXPECT_FALSE(accepted) << qPrintable(failure);
             EXPECT_TRUE(failure.contains(key) && failure.contains(value)) << qPrintable(failure);
         }
+    }
+}
+
+// And only there: a link that leads nowhere is replaced, not followed.
+TEST(Settings, AFirstStartWritesTheDefaultsWhereNoFileIs)
+{
+    QByteArray defaults;
+    {
+        const TestHost host;
+        const QString path = host.dataFolder.filePath("settings.ini");
+        ASSERT_TRUE(QFileInfo(path).isFile());
+        const QSettings file(path, QSettings::IniFormat);
+        QStringList written;
+        for (const QString& key : file.allKeys())
+            written += key + '=' + file.value(key).toString();
+        written.sort();
+        EXPECT_EQ(written,
+                  (QStringList{"correction/monthLocked=false", "correction/onlySB0603=false", "correction/open=true",
+                               "correction/switchDate=", "correction/switchFlag=", "correction/switchMonth=",
+                               "system/approvedCheck=true", "system/areaCode=110000", "system/mergeMode=false",
+                               "system/sendInterval=10", "system/simpleFillMode=false", "system/trace=false"}));
+        defaults = ReadWholeFile(path, 1 << 16);
+    }
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("data/settings.ini");
+    const QString target = folder.filePath("elsewhere/settings.ini");
+    const QByteArray own = "[system]\ntrace=true\n";
+    const struct {
+        std::function<void()> put;
+        QString after;
+    } places[] = {
+        {[&] { QFile::link(target, path); }, "file " + defaults + ", nothing elsewhere"},
+        {[&] {
+             WriteWholeFile(target, own);
+             QFile::link(target, path);
+         },
+         "link, file " + own + " elsewhere"},
+        {[&] { WriteWholeFile(path, own); }, "file " + own + ", nothing elsewhere"},
+    };
+    for (const auto& [put, after] : places) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.filePath("data"));
+        QDir().mkpath(folder.filePath("elsewhere"));
+        put();
+        Settings::WriteDefaults(path);
+        const QFileInfo place(path);
+        const QString found = place.isSymLink() ? "link" : "file " + ReadWholeFile(path, 1 << 16);
+        EXPECT_EQ(found + (QFile::exists(target) ? ", file " + ReadWholeFile(target, 1 << 16) + " elsewhere"
+                                                 : ", nothing elsewhere"),
+                  after);
     }
 }
 
