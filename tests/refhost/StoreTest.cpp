@@ -355,6 +355,44 @@ TEST(Settings, TextsMustBeOfTheirKind)
     }
 }
 
+TEST(Settings, NumbersAndSwitchesMustBeOfTheirKind)
+{
+    const QTemporaryDir folder;
+    int files = 0;
+    const auto load = [&](const QString& key, const QString& value) {
+        const QString path = folder.filePath(Format("%d.ini", ++files)); // QSettings keeps what it has read
+        const QStringList parts = key.split('/');
+        WriteWholeFile(path, Format("[%s]\n%s=%s\n", parts[0], parts[1], value).toUtf8());
+        return Settings::Load(path);
+    };
+    const auto expectRefused = [&](const QString& key, const QString& value) {
+        try {
+            load(key, value);
+            ADD_FAILURE() << "accepted " << qPrintable(key + '=' + value);
+        } catch (const Exception&) {
+            const QString failure = CurrentExceptionMessage();
+            EXPECT_TRUE(failure.contains(key + " 的值“" + value + "”无效")) << qPrintable(failure);
+        }
+    };
+    // Each of them, since a switch that is on by default reads one that is not as well as one that is.
+    const std::pair<QString, bool Settings::*> switches[] = {
+        {"system/mergeMode", &Settings::mergeMode},         {"system/simpleFillMode", &Settings::simpleFillMode},
+        {"system/approvedCheck", &Settings::approvedCheck}, {"system/trace", &Settings::trace},
+        {"correction/open", &Settings::correctionOpen},     {"correction/monthLocked", &Settings::monthLocked},
+        {"correction/onlySB0603", &Settings::onlySB0603},
+    };
+    for (const auto& [key, field] : switches) {
+        for (const auto& [value, read] : {std::pair{"true", true}, {"1", true}, {"false", false}, {"0", false}})
+            EXPECT_EQ(load(key, value).*field, read) << qPrintable(key + '=' + value);
+        for (const char* value : {"yes", "2"})
+            expectRefused(key, value);
+    }
+    for (const auto& [value, read] : {std::pair{"0", 0}, {"25", 25}})
+        EXPECT_EQ(load("system/sendInterval", value).sendInterval, read) << value;
+    for (const char* value : {"-1", "soon"})
+        expectRefused("system/sendInterval", value);
+}
+
 // And only there: a link that leads nowhere is replaced, not followed.
 TEST(Settings, AFirstStartWritesTheDefaultsWhereNoFileIs)
 {
