@@ -487,11 +487,15 @@ TEST(MediaFiles, DamagedOrForeignOnesChangeNothing)
     EXPECT_THROW(host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile), Exception);
 }
 
+// And in sight: none starts with a dot.
 TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
 {
     TestHost host;
-    const std::pair<QString, QString> codes[] = {
-        {"../../../x", ".._.._.._x"}, {"/a\\b", "_a_b"}, {"c:*?\"<>|\n\td", "c_________d"}, {"𠮷01", "𠮷01"}};
+    const std::pair<QString, QString> codes[] = {{"../../../x", "_._.._.._x"},
+                                                 {".x", "_x"},
+                                                 {"/a\\b", "_a_b"},
+                                                 {"c:*?\"<>|\n\td", "c_________d"},
+                                                 {"𠮷01", "𠮷01"}};
     for (int id = 900; const auto& [code, fitted] : codes) {
         SCOPED_TRACE(code.toStdString());
         const DeclarationKey key{++id, WorkingMonth};
