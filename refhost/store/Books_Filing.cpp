@@ -125,8 +125,11 @@ Books::MediaSend Books::SendByMedia(const Keys& keys)
 
             // The serial tells two sends apart, so only the code gives way to a long name.
             const QString tail = FileNamePart(Format("_%s_%d", first.key.month, first.serial), MaxFileNameBytes);
-            const QString name =
+            QString name =
                 FileNamePart(FindAgent(first.key.agentId).code, MaxFileNameBytes - 4 - tail.toUtf8().size()) + tail;
+            // A name that starts with a dot is hidden, and no file dialog would list it.
+            if (name.startsWith('.'))
+                name[0] = '_';
             sent.declarationFile = m_dataFolder.filePath("media/declarations/" + name + ".vmd");
             sent.feedbackFile = FeedbackFolder() + '/' + name + ".vmf";
             WriteMediaFile(sent.declarationFile, file);

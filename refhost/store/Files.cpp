@@ -11,22 +11,31 @@
 #include <filesystem>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace refhost {
 
 namespace {
 
-// A new file of that name beside the place, made for writing, and never one that was there.
+// A new file beside the place, made for writing, and never one that was there. Its name is the place's with a
+// suffix, of which a long name gives up its end, so that a name that the folder takes is never one too long.
 QString OpenNewFileBeside(const QString& path, QFile& file, QFileDevice::Permissions permissions)
 {
     static const QString letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int SuffixLength = 7;
+    const QFileInfo place(path);
+    QString stem = place.fileName();
+    while (QFile::encodeName(stem).size() > NAME_MAX - SuffixLength)
+        stem.chop(stem.back().isLowSurrogate() ? 2 : 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = path + '.';
-        for (int letter = 0; letter < 6; ++letter)
+        QString name = stem + '.';
+        for (int letter = 0; letter < SuffixLength - 1; ++letter)
             name += letters[QRandomGenerator::global()->bounded(int(letters.size()))];
+        name = place.dir().filePath(name);
         file.setFileName(name);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
             return name;
@@ -34,6 +43,29 @@ QString OpenNewFileBeside(const QString& path, QFile& file, QFileDevice::Permiss
             break;
     }
     throw Exception(Format("无法写入文件“%s”：%s", path, file.errorString()));
+}
+
+// The place's owner and group, which only root may give, and then its mode, which a change of owner would clear in
+// part.
+bool TakeOwnerAndMode(int handle, const struct stat& place)
+{
+    if (geteuid() == 0 && fchown(handle, place.st_uid, place.st_gid) != 0)
+        return false;
+    return fchmod(handle, place.st_mode & 07777) == 0;
+}
+
+// So that the new name is there after a power cut, and not only the file's content.
+bool SyncFolder(const QString& path)
+{
+    const int folder = open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0)
+        return false;
+    // Some file systems cannot sync a folder at all.
+    const bool synced = fsync(folder) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(folder);
+    errno = error;
+    return synced;
 }
 
 } // namespace
@@ -44,25 +76,31 @@ void WriteWholeFile(const QString& path, const QByteArray& content)
     place.dir().mkpath(".");
     // Written beside its place and then renamed onto it, which replaces a link there rather than its target, and
     // leaves the place as it was when the writing fails.
-    const bool isFile = place.isFile() && !place.isSymLink();
-    if (isFile && !place.isWritable())
-        throw Exception(Format("无法写入文件“%s”：文件是只读的。", path));
+    struct stat old = {};
+    const bool isFile = lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // By its mode, which even root, who may write anything, keeps to.
+    if (const QString problem = isFile ? WritePermissionProblem(path) : QString(); !problem.isEmpty())
+        throw Exception(Format("无法写入文件“%s”：%s。", path, problem));
     constexpr auto Usual = QFileDevice::Permissions(0x6666); // as the process's mask lets a new file have
     QFile file;
-    const QString written = OpenNewFileBeside(path, file, isFile ? place.permissions() : Usual);
+    const QString written = OpenNewFileBeside(path, file, Usual);
     auto removeWritten = qScopeGuard([&] { QFile::remove(written); });
-    const bool whole = file.write(content) == content.size() && file.flush() && fsync(file.handle()) == 0;
-    const QString reason = file.errorString();
+    const auto fail = [&](const QString& reason) { throw Exception(Format("无法写入文件“%s”：%s", path, reason)); };
+    // Before any content, which is then never more open to others than the place was.
+    if (isFile && !TakeOwnerAndMode(file.handle(), old))
+        fail(qt_error_string(errno));
+    if (file.write(content) != content.size() || !file.flush())
+        fail(file.errorString());
+    if (fsync(file.handle()) != 0)
+        fail(qt_error_string(errno));
     file.close();
-    if (!whole)
-        throw Exception(Format("无法写入文件“%s”：%s", path, reason));
-    if (isFile)
-        file.setPermissions(place.permissions());
     std::error_code error;
     std::filesystem::rename(QFileInfo(written).filesystemFilePath(), place.filesystemFilePath(), error);
     if (error)
-        throw Exception(Format("无法写入文件“%s”：%s", path, QString::fromStdString(error.message())));
+        fail(QString::fromStdString(error.message()));
     removeWritten.dismiss();
+    if (!SyncFolder(path))
+        fail(qt_error_string(errno));
 }
 
 QString UnusedPath(const QString& stem, const QString& extension)

@@ -4,7 +4,9 @@
 
 namespace refhost {
 
-/// Writes the file whole or not at all, making its folder if need be. Throws with the reason.
+/// Writes the file whole or not at all, making its folder if need be, and syncs it and its name to the disk. A file
+/// written over keeps its mode, and when root writes it its owner and group; one that `WritePermissionProblem` finds
+/// is refused. Throws with the reason.
 void WriteWholeFile(const QString& path, const QByteArray& content);
 
 /// `stem` and `extension`, with a number between them if a file of that name exists.

@@ -2,10 +2,12 @@
 
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "refhost/store/Files.h"
 
 #include <QDate>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <variant>
 
@@ -101,13 +103,19 @@ void Settings::WriteDefaults(const QString& path)
 {
     if (QFile::exists(path))
         return;
-    QSettings file(path, QSettings::IniFormat);
-    const Settings defaults;
-    for (const auto& entry : Entries)
-        std::visit([&](auto field) { file.setValue(entry.key, defaults.*field); }, entry.field);
-    file.sync();
-    if (file.status() != QSettings::NoError)
-        throw Exception(Format("无法读写设置文件“%s”。", path));
+    // Made aside and then written as every whole file is, which replaces a link there rather than writing its target.
+    const QTemporaryDir scratch;
+    const QString made = scratch.filePath("settings.ini");
+    {
+        QSettings file(made, QSettings::IniFormat);
+        const Settings defaults;
+        for (const auto& entry : Entries)
+            std::visit([&](auto field) { file.setValue(entry.key, defaults.*field); }, entry.field);
+        file.sync();
+        if (!scratch.isValid() || file.status() != QSettings::NoError)
+            throw Exception(Format("无法读写设置文件“%s”。", path));
+    }
+    WriteWholeFile(path, ReadWholeFile(made, 1 << 16));
 }
 
 } // namespace refhost

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-/// In UTF-8 bytes. File systems take 255, of which the temporary name that a file is written under needs 7.
+/// In UTF-8 bytes, for the names that the program makes itself; file systems take 255.
 inline constexpr int MaxFileNameBytes = 248;
 
 /// A text as a part of a file name: what no name may hold becomes "_", and it is cut to that many UTF-8 bytes.

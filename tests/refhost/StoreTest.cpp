@@ -1,11 +1,18 @@
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/SyncCalls.h"
 #include "tests/support/TestHost.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
+
+#include <optional>
 #include <random>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace refhost;
@@ -156,50 +163,155 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
     }
 }
 
-// Whatever lies at the place: a file, a link to a file elsewhere, a link that leads nowhere, or nothing.
+struct stat StatusOf(const QString& path)
+{
+    struct stat status = {};
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0) << qPrintable(path);
+    return status;
+}
+
+QString ModeOf(const QString& path)
+{
+    return QString::number(StatusOf(path).st_mode & 07777, 8);
+}
+
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Whatever lies at the place: a file, a link to a file elsewhere, a link that leads nowhere, or nothing; and whatever
+// the length of its name, up to the longest that a folder takes.
 TEST(Files, AreWrittenWholeInTheirPlaceOrLeaveItAsItWas)
 {
     const QTemporaryDir folder;
     const QString target = folder.filePath("elsewhere/target");
     WriteWholeFile(target, "elsewhere");
-    const QString path = folder.filePath("out/file");
-    const std::function<void()> places[] = {
-        [&] {
-            WriteWholeFile(path, "older");
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-        },
-        [&] { QFile::link(target, path); },
-        [&] { QFile::link(folder.filePath("nowhere"), path); },
-        [] {},
-    };
-    const QByteArray content(5000, 'n');
-    const auto describe = [&] {
-        const QFileInfo place(path);
-        return place.isSymLink() ? "link to " + place.symLinkTarget()
-               : place.exists()  ? Format("file %s, %x", ReadWholeFile(path, 1 << 20), int(place.permissions()))
-                                 : "nothing";
-    };
-    for (int index = 0; const std::function<void()>& put : places) {
-        SCOPED_TRACE(index++);
-        QDir(folder.filePath("out")).removeRecursively();
-        QDir().mkpath(folder.filePath("out"));
-        put();
-        const QString before = describe();
-        const QFile::Permissions permissions = QFileInfo(path).permissions();
-        {
-            const FullDisk disk(1000);
-            EXPECT_THROW(WriteWholeFile(path, content), Exception);
+    // Which would take from a new file bits that the file there has.
+    const mode_t usualMask = umask(022);
+    const auto restoreMask = qScopeGuard([&] { umask(usualMask); });
+    for (const QString& name : {QString("file"), QString(249, u'n'), QString(85, u'长')}) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        const QString path = folder.filePath("out/" + name);
+        const std::function<void()> places[] = {
+            [&] {
+                WriteWholeFile(path, "older");
+                ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0666), 0);
+            },
+            [&] { QFile::link(target, path); },
+            [&] { QFile::link(folder.filePath("nowhere"), path); },
+            [] {},
+        };
+        const QByteArray content(5000, 'n');
+        const auto describe = [&] {
+            const QFileInfo place(path);
+            return place.isSymLink() ? "link to " + place.symLinkTarget()
+                   : place.exists()  ? Format("file %s, %s", ReadWholeFile(path, 1 << 20), ModeOf(path))
+                                     : "nothing";
+        };
+        for (int index = 0; const std::function<void()>& put : places) {
+            SCOPED_TRACE(index++);
+            QDir(folder.filePath("out")).removeRecursively();
+            QDir().mkpath(folder.filePath("out"));
+            put();
+            const QString before = describe();
+            {
+                const FullDisk disk(1000);
+                EXPECT_THROW(WriteWholeFile(path, content), Exception);
+            }
+            EXPECT_EQ(describe(), before);
+            WriteWholeFile(path, content);
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_EQ(ReadWholeFile(path, 1 << 20), content);
+            EXPECT_EQ(ModeOf(path), QString(index == 1 ? "666" : "644"));
+            EXPECT_EQ(EntriesOf(folder.filePath("out")), QStringList{name});
+            EXPECT_EQ(ReadWholeFile(target, 100), "elsewhere");
         }
-        EXPECT_EQ(describe(), before);
-        WriteWholeFile(path, content);
-        EXPECT_FALSE(QFileInfo(path).isSymLink());
-        EXPECT_EQ(ReadWholeFile(path, 1 << 20), content);
-        if (index == 1) {
-            EXPECT_EQ(QFileInfo(path).permissions(), permissions);
+    }
+}
+
+// Root may write any file, but keeps to the mode of one, and gives the file that it writes the owner and group that
+// were there. Another user's file takes the mode that was there.
+TEST(Files, KeepTheModeOwnerAndGroupOfTheirPlaceAndRefuseOneThatItsModeKeepsFromTheUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can give a file to another user.";
+    const QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    constexpr uid_t Nobody = 65534;
+    constexpr gid_t NoGroup = 65534;
+    const struct {
+        bool asAnotherUser;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        QString refusal; // empty when the file is written
+    } cases[] = {
+        {false, Nobody, NoGroup, 06754, ""},
+        {false, 0, 0, 0444, "该文件是只读的"},
+        {true, 0, 0, 0266, ""}, // which the other user, still of root's group, may write but not read
+        {true, 0, 0, 0444, "该文件是只读的"},
+        {true, 0, 0, 0644, "当前用户没有写入该文件的权限"},
+    };
+    QStringList names;
+    for (const auto& [asAnotherUser, owner, group, mode, refusal] : cases) {
+        names += QString::number(names.size() + 1);
+        const QString path = folder.filePath(names.back());
+        SCOPED_TRACE(qPrintable(Format("%s, %s", QString::number(mode, 8), asAnotherUser ? "another user" : "root")));
+        WriteWholeFile(path, "older");
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), owner, group), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+        QString failure;
+        try {
+            std::optional<AsAnotherUser> user;
+            if (asAnotherUser)
+                user.emplace();
+            WriteWholeFile(path, "newer");
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
         }
-        EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"file"});
-        EXPECT_EQ(ReadWholeFile(target, 100), "elsewhere");
+        const struct stat status = StatusOf(path);
+        EXPECT_EQ(failure, refusal.isEmpty() ? "" : Format("无法写入文件“%s”：%s。", path, refusal));
+        EXPECT_EQ(ReadWholeFile(path, 100), QByteArray(refusal.isEmpty() ? "newer" : "older"));
+        EXPECT_EQ(QString::number(status.st_mode & 07777, 8), QString::number(mode, 8));
+        if (!asAnotherUser || !refusal.isEmpty()) {
+            EXPECT_EQ(status.st_uid, owner);
+            EXPECT_EQ(status.st_gid, group);
+        }
+        EXPECT_EQ(EntriesOf(folder.path()), names);
+    }
+}
+
+// A file that is called written is there after a power cut, under its name.
+TEST(Files, AreSyncedWithTheirFolderAndSayWhyASyncFailed)
+{
+    const QTemporaryDir folder;
+    const QString place = QFileInfo(folder.path()).canonicalFilePath();
+    const QString path = place + "/file";
+    const auto describe = [&](const SyncCalls::Call& call) {
+        const QString file = call.path == place ? "." : QDir(place).relativeFilePath(call.path);
+        return call.name + ' ' + QString(file).replace(QRegularExpression(R"(^file\.\w{6}$)"), "file.new");
+    };
+    const auto write = [&] { WriteWholeFile(path, "newer"); };
+    WriteWholeFile(path, "older");
+    QStringList calls;
+    for (const SyncCalls::Call& call : SyncCalls::Of(write))
+        calls += describe(call);
+    EXPECT_EQ(calls, (QStringList{"fsync file.new", "rename file", "fsync ."}));
+
+    for (const QString failing : {"fsync file.new", "fsync ."}) {
+        SCOPED_TRACE(qPrintable(failing));
+        WriteWholeFile(path, "older");
+        QString failure;
+        try {
+            SyncCalls::Of(write, [&](const SyncCalls::Call& call) { return describe(call) == failing ? EIO : 0; });
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(failure, Format("无法写入文件“%s”：%s", path, qt_error_string(EIO)));
+        // The new name may be there once the folder is to be synced.
+        EXPECT_EQ(ReadWholeFile(path, 100), QByteArray(failing == "fsync ." ? "newer" : "older"));
+        EXPECT_EQ(EntriesOf(place), QStringList{"file"});
     }
 }
 
@@ -240,6 +352,94 @@ TEST(Settings, TextsMustBeOfTheirKind)
             EXPECT_FALSE(accepted) << qPrintable(failure);
             EXPECT_TRUE(failure.contains(key) && failure.contains(value)) << qPrintable(failure);
         }
+    }
+}
+
+TEST(Settings, NumbersAndSwitchesMustBeOfTheirKind)
+{
+    const QTemporaryDir folder;
+    int files = 0;
+    const auto load = [&](const QString& key, const QString& value) {
+        const QString path = folder.filePath(Format("%d.ini", ++files)); // QSettings keeps what it has read
+        const QStringList parts = key.split('/');
+        WriteWholeFile(path, Format("[%s]\n%s=%s\n", parts[0], parts[1], value).toUtf8());
+        return Settings::Load(path);
+    };
+    const auto expectRefused = [&](const QString& key, const QString& value) {
+        try {
+            load(key, value);
+            ADD_FAILURE() << "accepted " << qPrintable(key + '=' + value);
+        } catch (const Exception&) {
+            const QString failure = CurrentExceptionMessage();
+            EXPECT_TRUE(failure.contains(key + " 的值“" + value + "”无效")) << qPrintable(failure);
+        }
+    };
+    // Each of them, since a switch that is on by default reads one that is not as well as one that is.
+    const std::pair<QString, bool Settings::*> switches[] = {
+        {"system/mergeMode", &Settings::mergeMode},         {"system/simpleFillMode", &Settings::simpleFillMode},
+        {"system/approvedCheck", &Settings::approvedCheck}, {"system/trace", &Settings::trace},
+        {"correction/open", &Settings::correctionOpen},     {"correction/monthLocked", &Settings::monthLocked},
+        {"correction/onlySB0603", &Settings::onlySB0603},
+    };
+    for (const auto& [key, field] : switches) {
+        for (const auto& [value, read] : {std::pair{"true", true}, {"1", true}, {"false", false}, {"0", false}})
+            EXPECT_EQ(load(key, value).*field, read) << qPrintable(key + '=' + value);
+        for (const char* value : {"yes", "2"})
+            expectRefused(key, value);
+    }
+    for (const auto& [value, read] : {std::pair{"0", 0}, {"25", 25}})
+        EXPECT_EQ(load("system/sendInterval", value).sendInterval, read) << value;
+    for (const char* value : {"-1", "soon"})
+        expectRefused("system/sendInterval", value);
+}
+
+// And only there: a link that leads nowhere is replaced, not followed.
+TEST(Settings, AFirstStartWritesTheDefaultsWhereNoFileIs)
+{
+    QByteArray defaults;
+    {
+        const TestHost host;
+        const QString path = host.dataFolder.filePath("settings.ini");
+        ASSERT_TRUE(QFileInfo(path).isFile());
+        const QSettings file(path, QSettings::IniFormat);
+        QStringList written;
+        for (const QString& key : file.allKeys())
+            written += key + '=' + file.value(key).toString();
+        written.sort();
+        EXPECT_EQ(written,
+                  (QStringList{"correction/monthLocked=false", "correction/onlySB0603=false", "correction/open=true",
+                               "correction/switchDate=", "correction/switchFlag=", "correction/switchMonth=",
+                               "system/approvedCheck=true", "system/areaCode=110000", "system/mergeMode=false",
+                               "system/sendInterval=10", "system/simpleFillMode=false", "system/trace=false"}));
+        defaults = ReadWholeFile(path, 1 << 16);
+    }
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("data/settings.ini");
+    const QString target = folder.filePath("elsewhere/settings.ini");
+    const QByteArray own = "[system]\ntrace=true\n";
+    const struct {
+        std::function<void()> put;
+        QString after;
+    } places[] = {
+        {[&] { QFile::link(target, path); }, "file " + defaults + ", nothing elsewhere"},
+        {[&] {
+             WriteWholeFile(target, own);
+             QFile::link(target, path);
+         },
+         "link, file " + own + " elsewhere"},
+        {[&] { WriteWholeFile(path, own); }, "file " + own + ", nothing elsewhere"},
+    };
+    for (const auto& [put, after] : places) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.filePath("data"));
+        QDir().mkpath(folder.filePath("elsewhere"));
+        put();
+        Settings::WriteDefaults(path);
+        const QFileInfo place(path);
+        const QString found = place.isSymLink() ? "link" : "file " + ReadWholeFile(path, 1 << 16);
+        EXPECT_EQ(found + (QFile::exists(target) ? ", file " + ReadWholeFile(target, 1 << 16) + " elsewhere"
+                                                 : ", nothing elsewhere"),
+                  after);
     }
 }
 
@@ -287,11 +487,15 @@ TEST(MediaFiles, DamagedOrForeignOnesChangeNothing)
     EXPECT_THROW(host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile), Exception);
 }
 
+// And in sight: none starts with a dot.
 TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
 {
     TestHost host;
-    const std::pair<QString, QString> codes[] = {
-        {"../../../x", ".._.._.._x"}, {"/a\\b", "_a_b"}, {"c:*?\"<>|\n\td", "c_________d"}, {"𠮷01", "𠮷01"}};
+    const std::pair<QString, QString> codes[] = {{"../../../x", "_._.._.._x"},
+                                                 {".x", "_x"},
+                                                 {"/a\\b", "_a_b"},
+                                                 {"c:*?\"<>|\n\td", "c_________d"},
+                                                 {"𠮷01", "𠮷01"}};
     for (int id = 900; const auto& [code, fitted] : codes) {
         SCOPED_TRACE(code.toStdString());
         const DeclarationKey key{++id, WorkingMonth};
