@@ -106,6 +106,43 @@ TEST_F(Printing, EveryDrawnCharacterCanBeFoundInTheFile)
     }
 }
 
+// Where a font draws two characters with one glyph, the file names it by the ordinary one: the unified ideograph rather
+// than a radical or a compatibility form. Cells that draw only spaces or nothing, however many, and a name typed in
+// radicals change nothing else that the file reads.
+TEST_F(Printing, CharactersThatShareAGlyphAreFoundAsTheOrdinaryOne)
+{
+    const QString ideographicSpace(QChar(0x3000));
+    const QString zeroWidthSpace(QChar(0x200B));
+    std::vector<QStringList> blankCells(8, {ideographicSpace, ideographicSpace});
+    blankCells.insert(blankCells.end(), 10, {zeroWidthSpace, zeroWidthSpace});
+    const char32_t noFontHasIt = 0x10FFFD;
+    const std::vector<QStringList> missingGlyphs(10, QStringList(2, QString::fromUcs4(&noFontHasIt, 1)));
+    const struct {
+        const char* Case;
+        std::vector<QStringList> Rows;
+        QString Read;
+    } cases[] = {
+        {"blank cells", blankCells, ""},
+        {"missing glyphs", missingGlyphs, ""},
+        {"compatibility ideograph", {{QString(QChar(0xF900)), "金"}}, QString(QChar(0x8C48)) + "金"},
+        {"name in radicals", {{QString(QChar(0x2FA6)) + QChar(0x2EE2), "1.00"}}, "金马1.00"},
+        {"name with a space", {{"甲" + ideographicSpace + "乙", "1.00"}}, "甲乙1.00"},
+    };
+    const std::vector<QStringList> rows{
+        {"金𠮷祥", "2.00"}, {"金马", "3.00"}, {"金牛", "4.00"}, {"鱼", "5.00"}, {"人月页", "6.00"}};
+    for (const auto& each : cases) {
+        PrintJob job = Job(each.Case, 0);
+        job.Report.Rows = each.Rows;
+        job.Report.Rows.insert(job.Report.Rows.end(), rows.begin(), rows.end());
+        printer.Print(job);
+
+        const QString page = ReadPdfPages(folder.filePath(QString("pdf/%1.pdf").arg(each.Case))).value(0);
+        EXPECT_TRUE(page == "标题head-righthead-left姓名金额" + each.Read +
+                                "金𠮷祥2.00金马3.00金牛4.00鱼5.00人月页6.00foot-line第1页共1页")
+            << each.Case << ": " << page.toStdString();
+    }
+}
+
 TEST_F(Printing, ARunWritesAFileForEachJobAndSaysWhereOnce)
 {
     Command([&] {
