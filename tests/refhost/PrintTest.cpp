@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +77,38 @@ TEST_F(Printing, EveryPageHasItsHeadsAndNumberAndEveryRowIsPrintedOnce)
     }
     for (int row = 0; row < 150; ++row)
         EXPECT_EQ(pages.join("").count(QString("<%1>").arg(row)), 1) << row;
+}
+
+// The foot lines stay with the last row: where the rows fill the last page, so that they fit there but the foot lines
+// do not, the last row moves on with them.
+TEST_F(Printing, TheLastRowOfAFullPageMovesOnWithTheFootLines)
+{
+    const auto job = [](int rows, int footLines) {
+        PrintJob job = Job(QString("%1 rows").arg(rows), 0);
+        for (int row = 0; row < rows; ++row)
+            job.Report.Rows.push_back({QString("<%1>").arg(row), "1.00"});
+        job.Report.FootLines.assign(size_t(footLines), {"foot-line"});
+        return job;
+    };
+    static const QRegularExpression pageObject(R"(/Type\s*/Page\b)");
+    int full = 1; // the most rows that one page holds
+    while (full < 1000 && QString::fromLatin1(ToPdf(job(full + 1, 0).Report, job(0, 0).Page)).count(pageObject) == 1)
+        ++full;
+
+    printer.Print(job(full, 2));
+    const QStringList moved = ReadPdfPages(folder.filePath(QString("pdf/%1 rows.pdf").arg(full)));
+    ASSERT_EQ(moved.size(), 2);
+    EXPECT_TRUE(moved[0].contains(QString("<%1>").arg(full - 2)) && !moved[0].contains(QString("<%1>").arg(full - 1)));
+    EXPECT_FALSE(moved[0].contains("foot-line"));
+    EXPECT_TRUE(moved[1].contains(QString("<%1>1.00foot-linefoot-line第2页共2页").arg(full - 1)))
+        << moved[1].toStdString();
+
+    // Two rows fewer leave room for the foot lines.
+    printer.Print(job(full - 2, 2));
+    const QStringList kept = ReadPdfPages(folder.filePath(QString("pdf/%1 rows.pdf").arg(full - 2)));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].contains(QString("<%1>1.00foot-linefoot-line第1页共1页").arg(full - 3)))
+        << kept[0].toStdString();
 }
 
 // Outside the 16-bit plane, in a bold title and in table cells, characters whose glyph draws a radical too, and on
