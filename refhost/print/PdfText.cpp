@@ -1,8 +1,10 @@
 #include "refhost/print/PdfText.h"
 
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -234,15 +236,111 @@ QByteArray CharacterMapObject(int number, const CharacterMap& map)
            stream + "\nendstream\nendobj\n";
 }
 
-// The writer names a glyph by the first character that the font draws with it. For most ideographs whose shape is a
-// radical's, that is the radical: in the Kangxi radicals, the radicals supplement or the strokes. For a space it is
-// a control character.
-bool IsWrittenNameOf(char32_t name, char32_t character)
+// The font that a font of the file was made from: one of those that drew the texts, found by the PostScript name that
+// the writer gives the file's font. It tells which characters share a glyph.
+class SourceFont
 {
-    const bool isRadical = (name >= 0x2E80 && name <= 0x2FDF) || (name >= 0x31C0 && name <= 0x31EF);
-    if (isRadical)
-        return QChar::script(character) == QChar::Script_Han;
-    return QChar::category(name) == QChar::Other_Control && QChar::isSpace(character);
+public:
+    explicit SourceFont(const QRawFont& font) : m_font(font) {}
+
+    /// None where the font has no glyph for it.
+    std::optional<quint32> GlyphOf(char32_t character) const;
+    /// The lowest unified ideograph that the font draws with that glyph.
+    std::optional<char32_t> IdeographWith(quint32 glyph) const;
+
+private:
+    QRawFont m_font;
+    mutable std::optional<std::map<quint32, char32_t>> m_ideographs;
+};
+
+std::optional<quint32> SourceFont::GlyphOf(char32_t character) const
+{
+    const QList<quint32> glyphs = m_font.glyphIndexesForString(QString::fromUcs4(&character, 1));
+    if (glyphs.size() != 1 || glyphs[0] == 0)
+        return std::nullopt;
+    return glyphs[0];
+}
+
+std::optional<char32_t> SourceFont::IdeographWith(quint32 glyph) const
+{
+    if (!m_ideographs) {
+        QString ideographs;
+        for (const auto& [first, last] : {std::pair(0x3400, 0x4DBF), std::pair(0x4E00, 0x9FFF)}) {
+            for (int character = first; character <= last; ++character)
+                ideographs += QChar(char16_t(character));
+        }
+        m_ideographs.emplace();
+        const QList<quint32> glyphs = m_font.glyphIndexesForString(ideographs);
+        for (qsizetype at = 0; at < glyphs.size() && at < ideographs.size(); ++at) {
+            if (glyphs[at] != 0)
+                m_ideographs->try_emplace(glyphs[at], ideographs[at].unicode());
+        }
+    }
+    const auto ideograph = m_ideographs->find(glyph);
+    return ideograph == m_ideographs->end() ? std::nullopt : std::optional(ideograph->second);
+}
+
+// Only letters, digits and hyphens, in which the writer's form of a PostScript name and the font's own agree.
+QByteArray NameKey(QByteArray name)
+{
+    name.removeIf([](char letter) { return !QChar::isLetterOrNumber(uchar(letter)) && letter != '-'; });
+    return name;
+}
+
+QByteArray PostScriptName(const QRawFont& font)
+{
+    const QByteArray table = font.fontTable("name");
+    const auto number = [&](qsizetype at) {
+        return at >= 0 && at + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + at) : 0;
+    };
+    const qsizetype strings = number(4);
+    for (qsizetype record = 6; record < 6 + 12 * qsizetype(number(2)); record += 12) {
+        constexpr quint16 PostScript = 6, Macintosh = 1;
+        if (number(record + 6) != PostScript)
+            continue;
+        const QByteArray text = table.mid(strings + number(record + 10), number(record + 8));
+        if (number(record) == Macintosh)
+            return NameKey(text);
+        QString name;
+        for (qsizetype at = 0; at + 1 < text.size(); at += 2)
+            name += QChar(char16_t(qFromBigEndian<quint16>(text.constData() + at)));
+        return NameKey(name.toLatin1());
+    }
+    return {};
+}
+
+bool IsRadicalOrStroke(char32_t character)
+{
+    return (character >= 0x2E80 && character <= 0x2FDF) || (character >= 0x31C0 && character <= 0x31EF);
+}
+
+// The writer names a glyph by the lowest character of the 16-bit plane that the font draws with it. For an ideograph
+// whose shape is a radical's that is the radical, and for a space another space or a control character.
+std::optional<char32_t> WrittenName(uint glyph, const CharacterMap& written)
+{
+    const auto name = written.find(glyph);
+    if (name == written.end())
+        return std::nullopt;
+    const QList<uint> named = name->second.toUcs4();
+    return named.size() == 1 ? std::optional<char32_t>(named[0]) : std::nullopt;
+}
+
+// The font's own names, each made the unified ideograph that the font draws with the same glyph, where there is one:
+// so a glyph means what it meant in the text, whether that was typed as the ideograph, its radical or a
+// compatibility form.
+CharacterMap OrdinaryNames(const CharacterMap& written, const SourceFont* font)
+{
+    CharacterMap names = written;
+    for (auto& [glyph, text] : names) {
+        const std::optional<char32_t> name = WrittenName(glyph, written);
+        if (!font || !name || (QChar::script(*name) != QChar::Script_Han && !IsRadicalOrStroke(*name)))
+            continue;
+        const std::optional<quint32> fontGlyph = font->GlyphOf(*name);
+        const std::optional<char32_t> ideograph = fontGlyph ? font->IdeographWith(*fontGlyph) : std::nullopt;
+        if (ideograph)
+            text = QString::fromUcs4(&*ideograph, 1);
+    }
+    return names;
 }
 
 // Variation selectors, joiners, controls and separators of lines, for which the writer draws no glyph.
@@ -261,56 +359,92 @@ bool DrawsNoGlyph(char32_t character)
 
 constexpr uint MissingGlyph = 0;
 
-// Whether the glyph can be the one drawn for the character, as far as the writer's name for it tells: the name is
-// the character, or none for a character outside the 16-bit plane, or another one of the same shape.
-bool Fits(uint glyph, char32_t character, const CharacterMap& written)
+bool IsUnnamed(uint glyph, const CharacterMap& written)
+{
+    return glyph != MissingGlyph && !written.contains(glyph);
+}
+
+// Whether the glyph can be the one drawn for the character: the font draws the character with the glyph that the
+// writer named, or, where the glyph has no name, the character lies outside the 16-bit plane. Where the font is not
+// known, a radical's glyph fits any ideograph and a space's any space.
+bool Fits(uint glyph, char32_t character, const CharacterMap& written, const SourceFont* font)
 {
     if (glyph == MissingGlyph)
         return true;
-    const auto name = written.find(glyph);
-    if (name == written.end())
-        return character > 0xFFFF;
-    const QList<uint> named = name->second.toUcs4();
-    return named.size() == 1 && (named[0] == character || IsWrittenNameOf(named[0], character));
+    if (IsUnnamed(glyph, written))
+        return character > 0xFFFF && (!font || font->GlyphOf(character));
+    const std::optional<char32_t> name = WrittenName(glyph, written);
+    if (!name)
+        return false;
+    if (*name == character)
+        return true;
+    if (font)
+        return font->GlyphOf(*name) && font->GlyphOf(*name) == font->GlyphOf(character);
+    if (IsRadicalOrStroke(*name))
+        return QChar::script(character) == QChar::Script_Han;
+    return (QChar::isSpace(*name) || QChar::category(*name) == QChar::Other_Control) && QChar::isSpace(character);
 }
 
-/// The characters that a drawn text put into the run, if the run can be that text's.
-std::optional<QList<uint>> CharactersOf(const TextRun& run, const CharacterMap& written, const QString& text)
+// A drawn text as a run may show it: without the characters that draw no glyph, or with them all.
+struct DrawnText {
+    QList<uint> Printed;
+    QList<uint> All;
+};
+
+DrawnText ToDrawn(const QString& text)
 {
-    QList<uint> printed = text.toUcs4();
-    printed.removeIf([](uint character) { return DrawsNoGlyph(character); });
-    for (const QList<uint>& characters : {printed, text.toUcs4()}) {
-        if (size_t(characters.size()) != run.Glyphs.size() || characters.isEmpty())
+    DrawnText drawn{text.toUcs4(), text.toUcs4()};
+    drawn.Printed.removeIf([](uint character) { return DrawsNoGlyph(character); });
+    return drawn;
+}
+
+// What the file tells of one of its fonts: the writer's names, and the font that it was made from, where known.
+struct FileFont {
+    CharacterMap Written;
+    const SourceFont* Source = nullptr;
+};
+
+/// The characters that a drawn text put into the run, if the run can be that text's.
+const QList<uint>* CharactersOf(const TextRun& run, const FileFont& font, const DrawnText& text)
+{
+    for (const QList<uint>* characters : {&text.Printed, &text.All}) {
+        if (size_t(characters->size()) != run.Glyphs.size() || characters->isEmpty())
             continue;
         size_t at = 0;
-        while (at < run.Glyphs.size() && Fits(run.Glyphs[at], characters[qsizetype(at)], written))
+        while (at < run.Glyphs.size() && Fits(run.Glyphs[at], (*characters)[qsizetype(at)], font.Written, font.Source))
             ++at;
         if (at == run.Glyphs.size())
             return characters;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-/// By the number of its character map, a font's run.
-using FontRuns = std::vector<std::pair<int, TextRun>>;
+struct FontRun {
+    /// The number of the font's character map.
+    int Map = -1;
+    QByteArray BaseFont;
+    TextRun Run;
+};
 
 // The runs of all pages in order.
-FontRuns RunsOf(const PdfFile& file)
+std::vector<FontRun> RunsOf(const PdfFile& file)
 {
-    FontRuns runs;
+    std::vector<FontRun> runs;
     for (int number = 1; number < file.Count(); ++number) {
         const QByteArray pages = file.Object(number);
         if (!pages.contains("/Type /Pages"))
             continue;
         static const QRegularExpression kids(R"(/Kids\s*\[([^\]]*)\])");
         static const QRegularExpression reference(R"((\d+)\s+0\s+R)");
+        static const QRegularExpression baseFont(R"(/BaseFont\s*/([^\s/<>\[\]()]+))");
         for (const QRegularExpressionMatch& kid :
              reference.globalMatch(kids.match(QString::fromLatin1(pages)).captured(1))) {
             const QByteArray page = file.Object(kid.captured(1).toInt());
             const QByteArray resources = file.Object(Reference(page, "Resources"));
             for (TextRun& run : TextRuns(StreamData(file.Object(Reference(page, "Contents"))))) {
-                const int font = Reference(resources, run.Font.toLatin1().constData());
-                runs.emplace_back(Reference(file.Object(font), "ToUnicode"), std::move(run));
+                const QByteArray font = file.Object(Reference(resources, run.Font.toLatin1().constData()));
+                runs.push_back({Reference(font, "ToUnicode"),
+                                baseFont.match(QString::fromLatin1(font)).captured(1).toLatin1(), std::move(run)});
             }
         }
         break;
@@ -318,31 +452,44 @@ FontRuns RunsOf(const PdfFile& file)
     return runs;
 }
 
-// What the runs of one font tell of its glyphs.
+// What the runs of one font tell of its unnamed glyphs.
 struct Evidence {
     std::map<uint, std::set<uint>> CharactersOfGlyph;
     std::map<uint, std::set<uint>> GlyphsOfCharacter;
 };
 
-// A text may have no run, where nothing of it could be seen, and a run may fit no text, where it was drawn otherwise.
-// So each run takes the nearest unused text that fits it, looking ahead first.
-std::map<int, Evidence> Pair(const FontRuns& runs, const std::map<int, CharacterMap>& written, const QStringList& texts)
+// Only the glyphs that the writer left unnamed, those of characters outside the 16-bit plane, need the drawn texts.
+// So only the runs that have one are paired, each with the nearest unused text that has such a character and fits
+// it: looking ahead first, then back, then further ahead. A text may have no run, where nothing of it could be seen,
+// and a run may fit no text, where it was drawn otherwise; neither moves the others.
+std::map<int, Evidence> Pair(const std::vector<FontRun>& runs, const std::map<int, FileFont>& fonts,
+                             const QStringList& texts)
 {
+    std::vector<DrawnText> drawn;
+    for (const QString& text : texts) {
+        if (std::ranges::any_of(text, [](QChar unit) { return unit.isSurrogate(); }))
+            drawn.push_back(ToDrawn(text));
+    }
     constexpr qsizetype Reach = 16;
-    std::vector<bool> used(size_t(texts.size()), false);
+    const auto count = qsizetype(drawn.size());
+    std::vector<bool> used(drawn.size(), false);
     std::map<int, Evidence> evidence;
     qsizetype next = 0;
-    for (const auto& [map, run] : runs) {
-        if (!written.contains(map))
+    for (const auto& [map, baseFont, run] : runs) {
+        const auto font = fonts.find(map);
+        if (font == fonts.end() ||
+            std::ranges::none_of(run.Glyphs, [&](uint glyph) { return IsUnnamed(glyph, font->second.Written); }))
             continue;
         std::vector<qsizetype> candidates;
-        for (qsizetype text = next; text < std::min(next + Reach, texts.size()); ++text)
+        for (qsizetype text = next; text < std::min(next + Reach, count); ++text)
             candidates.push_back(text);
         for (qsizetype text = next - 1; text >= std::max<qsizetype>(next - Reach, 0); --text)
             candidates.push_back(text);
+        for (qsizetype text = next + Reach; text < count; ++text)
+            candidates.push_back(text);
         for (const qsizetype text : candidates) {
-            const std::optional<QList<uint>> characters =
-                used[size_t(text)] ? std::nullopt : CharactersOf(run, written.at(map), texts[text]);
+            const QList<uint>* characters =
+                used[size_t(text)] ? nullptr : CharactersOf(run, font->second, drawn[size_t(text)]);
             if (!characters)
                 continue;
             used[size_t(text)] = true;
@@ -350,7 +497,7 @@ std::map<int, Evidence> Pair(const FontRuns& runs, const std::map<int, Character
             for (size_t at = 0; at < run.Glyphs.size(); ++at) {
                 const uint glyph = run.Glyphs[at];
                 const uint character = (*characters)[qsizetype(at)];
-                if (glyph != MissingGlyph) {
+                if (IsUnnamed(glyph, font->second.Written)) {
                     evidence[map].CharactersOfGlyph[glyph].insert(character);
                     evidence[map].GlyphsOfCharacter[character].insert(glyph);
                 }
@@ -363,31 +510,38 @@ std::map<int, Evidence> Pair(const FontRuns& runs, const std::map<int, Character
 
 } // namespace
 
-void MapGlyphsToDrawnText(QByteArray& pdf, const QStringList& drawnTexts)
+void MapGlyphsToDrawnText(QByteArray& pdf, const QStringList& drawnTexts, const QList<QRawFont>& drawingFonts)
 {
     PdfFile file(pdf);
     if (!file.IsReadable())
         return;
-    const FontRuns runs = RunsOf(file);
-    std::map<int, CharacterMap> written;
-    for (const auto& [map, run] : runs) {
+    std::map<QByteArray, SourceFont> sources;
+    for (const QRawFont& font : drawingFonts)
+        sources.try_emplace(PostScriptName(font), font);
+    const std::vector<FontRun> runs = RunsOf(file);
+    std::map<int, FileFont> fonts;
+    for (const auto& [map, baseFont, run] : runs) {
         const QByteArray object = file.Object(map);
-        if (map >= 0 && !written.contains(map) && !object.left(object.indexOf("stream")).contains("/Filter"))
-            written[map] = ReadCharacterMap(StreamData(object));
+        if (map < 0 || fonts.contains(map) || object.left(object.indexOf("stream")).contains("/Filter"))
+            continue;
+        const auto source = sources.find(NameKey(baseFont));
+        fonts[map] = {ReadCharacterMap(StreamData(object)), source == sources.end() ? nullptr : &source->second};
     }
 
     // A font draws a character with one glyph. Where the runs disagree on that, one of them was taken for the wrong
-    // text, and the writer's names stay.
+    // text, and the glyph stays unnamed.
+    const std::map<int, Evidence> evidence = Pair(runs, fonts, drawnTexts);
     bool changed = false;
-    for (const auto& [number, found] : Pair(runs, written, drawnTexts)) {
-        CharacterMap map = written[number];
-        const CharacterMap before = map;
-        for (const auto& [glyph, characters] : found.CharactersOfGlyph) {
-            const char32_t character = *characters.begin();
-            if (characters.size() == 1 && found.GlyphsOfCharacter.at(character).size() == 1)
-                map[glyph] = QString::fromUcs4(&character, 1);
+    for (const auto& [number, font] : fonts) {
+        CharacterMap map = OrdinaryNames(font.Written, font.Source);
+        if (const auto found = evidence.find(number); found != evidence.end()) {
+            for (const auto& [glyph, characters] : found->second.CharactersOfGlyph) {
+                const char32_t character = *characters.begin();
+                if (characters.size() == 1 && found->second.GlyphsOfCharacter.at(character).size() == 1)
+                    map[glyph] = QString::fromUcs4(&character, 1);
+            }
         }
-        if (map != before) {
+        if (map != font.Written) {
             file.Replace(number, CharacterMapObject(number, map));
             changed = true;
         }

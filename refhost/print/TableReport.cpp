@@ -10,8 +10,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <set>
 
 namespace refhost {
 
@@ -196,7 +198,21 @@ public:
     bool end() override { return true; }
     Type type() const override { return User; }
     void updateState(const QPaintEngineState&) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { Texts += item.text(); }
+    QList<QRawFont> Fonts;
+
+    void drawTextItem(const QPointF&, const QTextItem& item) override
+    {
+        Texts += item.text();
+        // The item does not tell the fonts that draw its characters; a layout of the same text finds them alike.
+        QTextLayout layout(item.text(), item.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (m_fontNames.insert(run.rawFont().familyName() + '\n' + run.rawFont().styleName()).second)
+                Fonts += run.rawFont();
+        }
+    }
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawRects(const QRectF*, int) override {}
@@ -239,6 +255,7 @@ protected:
 
 private:
     const QPaintDevice& m_model;
+    std::set<QString> m_fontNames;
 };
 
 bool PaintPages(const TableReport& report, QPaintDevice& device, const std::function<bool()>& newPage)
@@ -277,10 +294,11 @@ QByteArray ToPdf(const TableReport& report, const QPageLayout& page)
     if (!PaintReport(report, writer))
         throw Exception("无法生成PDF文件。");
     // The writer maps a glyph back to the first character of the plane of 16-bit codes that the font draws with it:
-    // none for one outside that plane, and for 金 the radical of that shape. The texts tell which one was drawn.
+    // none for one outside that plane, and for 金 the radical of that shape. The fonts tell the ideograph of a
+    // radical's glyph, and the drawn texts the characters outside that plane.
     RunRecorder recorder(writer);
     PaintPages(report, recorder, [] { return true; });
-    MapGlyphsToDrawnText(pdf, recorder.Texts);
+    MapGlyphsToDrawnText(pdf, recorder.Texts, recorder.Fonts);
     return pdf;
 }
 

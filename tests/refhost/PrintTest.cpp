@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +79,38 @@ TEST_F(Printing, EveryPageHasItsHeadsAndNumberAndEveryRowIsPrintedOnce)
         EXPECT_EQ(pages.join("").count(QString("<%1>").arg(row)), 1) << row;
 }
 
+// The foot lines stay with the last row: where the rows fill the last page, so that they fit there but the foot lines
+// do not, the last row moves on with them.
+TEST_F(Printing, TheLastRowOfAFullPageMovesOnWithTheFootLines)
+{
+    const auto job = [](int rows, int footLines) {
+        PrintJob job = Job(QString("%1 rows").arg(rows), 0);
+        for (int row = 0; row < rows; ++row)
+            job.Report.Rows.push_back({QString("<%1>").arg(row), "1.00"});
+        job.Report.FootLines.assign(size_t(footLines), {"foot-line"});
+        return job;
+    };
+    static const QRegularExpression pageObject(R"(/Type\s*/Page\b)");
+    int full = 1; // the most rows that one page holds
+    while (full < 1000 && QString::fromLatin1(ToPdf(job(full + 1, 0).Report, job(0, 0).Page)).count(pageObject) == 1)
+        ++full;
+
+    printer.Print(job(full, 2));
+    const QStringList moved = ReadPdfPages(folder.filePath(QString("pdf/%1 rows.pdf").arg(full)));
+    ASSERT_EQ(moved.size(), 2);
+    EXPECT_TRUE(moved[0].contains(QString("<%1>").arg(full - 2)) && !moved[0].contains(QString("<%1>").arg(full - 1)));
+    EXPECT_FALSE(moved[0].contains("foot-line"));
+    EXPECT_TRUE(moved[1].contains(QString("<%1>1.00foot-linefoot-line第2页共2页").arg(full - 1)))
+        << moved[1].toStdString();
+
+    // Two rows fewer leave room for the foot lines.
+    printer.Print(job(full - 2, 2));
+    const QStringList kept = ReadPdfPages(folder.filePath(QString("pdf/%1 rows.pdf").arg(full - 2)));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].contains(QString("<%1>1.00foot-linefoot-line第1页共1页").arg(full - 3)))
+        << kept[0].toStdString();
+}
+
 // Outside the 16-bit plane, in a bold title and in table cells, characters whose glyph draws a radical too, and on
 // every page. Neither a cell that leaves nothing to see, nor a title that is emboldened by drawing it twice, stops the
 // rest from being found.
@@ -103,6 +136,43 @@ TEST_F(Printing, EveryDrawnCharacterCanBeFoundInTheFile)
     for (int row = 0; row < 60; ++row) {
         const QString name = QString(names[row % names.size()]).remove(zeroWidthSpace);
         EXPECT_TRUE(all.contains(Format("%s%d.00", name, row))) << row << " in " << all.toStdString();
+    }
+}
+
+// Where a font draws two characters with one glyph, the file names it by the ordinary one: the unified ideograph rather
+// than a radical or a compatibility form. Cells that draw only spaces or nothing, however many, and a name typed in
+// radicals change nothing else that the file reads.
+TEST_F(Printing, CharactersThatShareAGlyphAreFoundAsTheOrdinaryOne)
+{
+    const QString ideographicSpace(QChar(0x3000));
+    const QString zeroWidthSpace(QChar(0x200B));
+    std::vector<QStringList> blankCells(8, {ideographicSpace, ideographicSpace});
+    blankCells.insert(blankCells.end(), 10, {zeroWidthSpace, zeroWidthSpace});
+    const char32_t noFontHasIt = 0x10FFFD;
+    const std::vector<QStringList> missingGlyphs(10, QStringList(2, QString::fromUcs4(&noFontHasIt, 1)));
+    const struct {
+        const char* Case;
+        std::vector<QStringList> Rows;
+        QString Read;
+    } cases[] = {
+        {"blank cells", blankCells, ""},
+        {"missing glyphs", missingGlyphs, ""},
+        {"compatibility ideograph", {{QString(QChar(0xF900)), "金"}}, QString(QChar(0x8C48)) + "金"},
+        {"name in radicals", {{QString(QChar(0x2FA6)) + QChar(0x2EE2), "1.00"}}, "金马1.00"},
+        {"name with a space", {{"甲" + ideographicSpace + "乙", "1.00"}}, "甲乙1.00"},
+    };
+    const std::vector<QStringList> rows{
+        {"金𠮷祥", "2.00"}, {"金马", "3.00"}, {"金牛", "4.00"}, {"鱼", "5.00"}, {"人月页", "6.00"}};
+    for (const auto& each : cases) {
+        PrintJob job = Job(each.Case, 0);
+        job.Report.Rows = each.Rows;
+        job.Report.Rows.insert(job.Report.Rows.end(), rows.begin(), rows.end());
+        printer.Print(job);
+
+        const QString page = ReadPdfPages(folder.filePath(QString("pdf/%1.pdf").arg(each.Case))).value(0);
+        EXPECT_TRUE(page == "标题head-righthead-left姓名金额" + each.Read +
+                                "金𠮷祥2.00金马3.00金牛4.00鱼5.00人月页6.00foot-line第1页共1页")
+            << each.Case << ": " << page.toStdString();
     }
 }
 
