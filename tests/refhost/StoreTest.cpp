@@ -3,12 +3,15 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestHost.h"
 
+#include <latch>
 #include <random>
+#include <thread>
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace refhost;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -88,6 +91,77 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
                   earlierLog.isEmpty() ? "none" : earlierLog);
         EXPECT_EQ(made.Names(), earlierLog.isEmpty() ? QStringList() : QStringList{"books.sqlite-shm"});
     }
+}
+
+// Another connection, on a thread of its own, that holds the store with these statements for a while and then
+// commits. It holds the store once it has been made.
+class Holder
+{
+public:
+    Holder(const QString& path, const QStringList& statements, std::chrono::milliseconds hold)
+        : m_thread([=, this] {
+              try {
+                  Database database(path);
+                  for (const QString& statement : statements)
+                      database.Run(statement);
+                  m_holding.count_down();
+                  std::this_thread::sleep_for(hold);
+                  database.Run("COMMIT");
+              } catch (const Exception&) {
+                  ADD_FAILURE() << qPrintable(CurrentExceptionMessage());
+                  m_holding.count_down();
+              }
+          })
+    {
+        m_holding.wait();
+    }
+    ~Holder() { m_thread.join(); }
+    Q_DISABLE_COPY_MOVE(Holder)
+
+private:
+    std::latch m_holding{1};
+    std::thread m_thread;
+};
+
+TEST(Store, AWriteWaitsForTheLockThatAnotherProgramHoldsBriefly)
+{
+    TestHost host;
+    const Holder holder(host.dataFolder.filePath("books.sqlite"), {"BEGIN IMMEDIATE", "UPDATE agents SET name = name"},
+                        1500ms);
+    host.books.SendByNetwork({Generated}); // which reads before it writes
+    EXPECT_EQ(host.Stored(LargeAgent).state, SBSTATE_NO_FEEDBACK);
+}
+
+TEST(Store, ATransactionWithinAnotherIsUndoneAloneAndTheOuterOneWhole)
+{
+    const QTemporaryDir folder;
+    Database database(folder.filePath("nested.sqlite"));
+    database.Run("CREATE TABLE rows (name TEXT)");
+    const auto add = [&](const char* name) { database.Run("INSERT INTO rows VALUES (?)", {name}); };
+    const auto names = [&] {
+        QStringList names;
+        database.Each("SELECT name FROM rows ORDER BY rowid", {},
+                      [&](const QSqlQuery& row) { names += row.value(0).toString(); });
+        return names.join(' ');
+    };
+    const auto failing = [](const std::function<void()>& body) {
+        return [=] {
+            body();
+            throw Exception("fails");
+        };
+    };
+    database.Transaction([&] {
+        add("outer");
+        EXPECT_THROW(database.Transaction(failing([&] { add("undone"); })), Exception);
+        database.Transaction([&] { add("inner"); });
+    });
+    EXPECT_THROW(database.Transaction(failing([&] {
+        add("undone");
+        database.Transaction([&] { add("undone"); });
+    })),
+                 Exception);
+    database.Transaction([&] { add("again"); });
+    EXPECT_EQ(names(), "outer inner again");
 }
 
 // Root may write anything, so a look at what cannot be written is taken as another user, who goes again whatever the
