@@ -8,7 +8,8 @@ namespace refhost {
 QDir WritableFolder(const QString& path);
 
 /// The path of the folder's store, checked to be sound. Without one, a store is made there with that many sample
-/// enterprises. A damaged one is left as it is, and is a failure.
+/// enterprises. A damaged one is left as it is, and is a failure, as is one that another program holds for longer
+/// than the busy timeout.
 QString PrepareStore(const QDir& dataFolder, int enterprises);
 
 } // namespace refhost

@@ -123,6 +123,91 @@ private:
     std::thread m_thread;
 };
 
+// A store in use is not damaged: the look at it waits as long as a user would, and then says that it is in use.
+TEST(Store, ThatAnotherProgramHoldsIsWaitedForAndNeverCalledDamaged)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 20);
+    Database(path).Run("PRAGMA journal_mode = WAL"); // as the host leaves it
+    for (const std::chrono::milliseconds hold : {1000ms, Database::BusyTimeout + 1500ms}) {
+        SCOPED_TRACE(hold.count());
+        const bool longer = hold > Database::BusyTimeout;
+        QString failure;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const Holder holder(path, {"PRAGMA locking_mode = EXCLUSIVE", "BEGIN EXCLUSIVE"}, hold);
+            const MadeFiles made(folder.path());
+            try {
+                PrepareStore(folder.path(), 3);
+            } catch (const Exception&) {
+                failure = CurrentExceptionMessage();
+            }
+            if (longer) { // a refused start changes nothing
+                EXPECT_EQ(made.Names(), QStringList());
+            }
+        }
+        EXPECT_EQ(failure,
+                  longer ? Format("数据库“%s”正被其他程序使用，等待10秒后仍未释放。请关闭使用它的程序后重试。", path)
+                         : "");
+        if (longer) {
+            EXPECT_GE(std::chrono::steady_clock::now() - start, Database::BusyTimeout);
+        }
+    }
+    Database database(path);
+    EXPECT_EQ(Books(database, Settings(), folder.path()).Agents().size(), 20u);
+}
+
+// A crash within a transaction leaves its rollback journal, which an ordinary opening of the store plays back.
+TEST(Store, ThatACrashLeftWithItsJournalOpensAsItWasBeforeTheTransaction)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 20);
+    const auto contents = [](const QString& store) {
+        Database database(store);
+        return database.Value("SELECT count(*) FROM agents").toString() + ' ' +
+               database.Value("SELECT total(length(bz)) FROM kjsdsbgb").toString();
+    };
+    const QString before = contents(path);
+    const QString crashed = folder.filePath("crashed/books.sqlite");
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("crashed")));
+    {
+        Database database(path);
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        database.Run("DELETE FROM agents");
+        for (const char* suffix : {"", "-journal"}) // as a crash would leave them
+            ASSERT_TRUE(QFile::copy(path + suffix, crashed + suffix));
+        database.Run("ROLLBACK");
+    }
+    ASSERT_NE(ReadWholeFile(crashed, 1 << 26), ReadWholeFile(path, 1 << 26));
+
+    EXPECT_EQ(PrepareStore(folder.filePath("crashed"), 3), crashed);
+    EXPECT_FALSE(QFile::exists(crashed + "-journal"));
+    EXPECT_EQ(contents(crashed), before);
+}
+
+// The look at a store without a log takes no lock, and so may find a store that a program is writing torn. It is
+// then looked at again once that program has let go of it.
+TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 20);
+    {
+        // A program that writes in place, without a journal, and had to put some of its changes into the file.
+        const Holder holder(path,
+                            {"PRAGMA journal_mode = OFF", "PRAGMA cache_size = 10", "BEGIN",
+                             "UPDATE kjsdsbgb SET bz = hex(randomblob(300))"},
+                            1500ms);
+        ASSERT_FALSE(QFile::exists(path + "-journal"));
+        const MadeFiles made(folder.path());
+        EXPECT_EQ(PrepareStore(folder.path(), 3), path);
+        EXPECT_EQ(made.Names(), QStringList());
+    }
+    Database database(path);
+    EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
+}
+
 TEST(Store, AWriteWaitsForTheLockThatAnotherProgramHoldsBriefly)
 {
     TestHost host;
