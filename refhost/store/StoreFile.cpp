@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace refhost {
@@ -65,7 +66,8 @@ void CreateTables(Database& database)
     database.Run("INSERT INTO host_state VALUES ('store', ?)", {QUuid::createUuid().toString()});
 }
 
-// Under another name until it is whole, so that an interrupted first start leaves no half store.
+// Under another name until it is whole, so that an interrupted first start leaves no half store. The folder serves
+// this host alone, so an unfinished store found there was left by one that was stopped.
 void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
 {
     const QString unfinished = path + ".new";
@@ -183,19 +185,38 @@ Exception CannotWrite(const char* what, const QString& path, const QString& reas
 
 } // namespace
 
-QDir WritableFolder(const QString& path)
+// The lock is on the folder itself, so that it needs no file, and is an flock, which the system drops with the last
+// descriptor of the process that holds it.
+DataFolder::DataFolder(const QString& path) : QDir(QDir(path).absolutePath())
 {
-    const QDir folder(QDir(path).absolutePath());
     std::error_code error;
-    std::filesystem::create_directories(folder.filesystemAbsolutePath(), error);
+    std::filesystem::create_directories(filesystemAbsolutePath(), error);
     if (error)
-        throw CannotWrite("数据目录", folder.path(), QString::fromStdString(error.message()));
-    QTemporaryFile probe(folder.filePath("probe"));
-    if (!probe.open()) {
-        const QString problem = WritePermissionProblem(folder.path());
-        throw CannotWrite("数据目录", folder.path(), problem.isEmpty() ? probe.errorString() : problem);
+        throw CannotWrite("数据目录", this->path(), QString::fromStdString(error.message()));
+    m_lock = open(QFile::encodeName(this->path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_lock < 0)
+        throw CannotWrite("数据目录", this->path(), qt_error_string(errno));
+    if (flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        close(m_lock);
+        if (reason == EWOULDBLOCK) {
+            throw Exception(Format("数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，或改用其他数据目录。",
+                                   this->path()));
+        }
+        throw Exception(
+            Format("无法锁定数据目录“%s”：%s。请改用其他数据目录。", this->path(), qt_error_string(reason)));
     }
-    return folder;
+    QTemporaryFile probe(filePath("probe"));
+    if (!probe.open()) {
+        const QString problem = WritePermissionProblem(this->path());
+        close(m_lock);
+        throw CannotWrite("数据目录", this->path(), problem.isEmpty() ? probe.errorString() : problem);
+    }
+}
+
+DataFolder::~DataFolder()
+{
+    close(m_lock);
 }
 
 QString PrepareStore(const QDir& dataFolder, int enterprises)

@@ -249,6 +249,26 @@ TEST(Store, ATransactionWithinAnotherIsUndoneAloneAndTheOuterOneWhole)
     EXPECT_EQ(names(), "outer inner again");
 }
 
+// The second is refused before it makes anything there, and the folder is free again once the first has gone.
+TEST(Store, AFolderServesOneHostAtATime)
+{
+    const QTemporaryDir folder;
+    {
+        const DataFolder first(folder.path());
+        const MadeFiles made(folder.path());
+        QString failure;
+        try {
+            const DataFolder second(folder.path() + "/.");
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(failure, Format("数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，或改用其他数据目录。",
+                                  folder.path()));
+        EXPECT_EQ(made.Names(), QStringList());
+    }
+    EXPECT_NO_THROW(DataFolder{folder.path()});
+}
+
 // Root may write anything, so a look at what cannot be written is taken as another user, who goes again whatever the
 // look finds.
 class AsAnotherUser
@@ -294,9 +314,10 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
         QString reason; // empty for the system's own
     } cases[] = {
         {[&] { PrepareStore(folder.path(), 3); }, "数据库", store, "该文件是只读的"},
-        {[&] { WritableFolder(readOnly); }, "数据目录", readOnly, "该文件夹是只读的"},
-        {[&] { WritableFolder(readOnly + "/new"); }, "数据目录", readOnly + "/new", ""},
-        {[&] { WritableFolder(others); }, "数据目录", others, geteuid() == 0 ? "当前用户没有写入该文件夹的权限" : ""},
+        {[&] { const DataFolder held(readOnly); }, "数据目录", readOnly, "该文件夹是只读的"},
+        {[&] { const DataFolder held(readOnly + "/new"); }, "数据目录", readOnly + "/new", ""},
+        {[&] { const DataFolder held(others); }, "数据目录", others,
+         geteuid() == 0 ? "当前用户没有写入该文件夹的权限" : ""},
     };
     for (const auto& [start, what, path, reason] : cases) {
         if (geteuid() != 0 && path == others)
