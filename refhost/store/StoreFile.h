@@ -19,8 +19,9 @@ private:
 };
 
 /// The path of the folder's store, checked to be sound. Without one, a store is made there with that many sample
-/// enterprises; only one that is whole ever lies at the path. A damaged one is left as it is, and is a failure, as
-/// is one that another program holds for longer than the busy timeout.
+/// enterprises; in a folder that this host holds as its `DataFolder`, only a whole one ever lies at the path. A
+/// damaged one is left as it is, and is a failure, as is one that another program holds for longer than the busy
+/// timeout.
 QString PrepareStore(const QDir& dataFolder, int enterprises);
 
 } // namespace refhost
