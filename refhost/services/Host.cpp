@@ -33,17 +33,17 @@ const ScreenEntry* FindScreen(const QString& id)
 }
 
 Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
-    : dataFolder(WritableFolder(folder)), settings(Settings::Load(dataFolder.filePath("settings.ini"))),
+    : dataFolder(folder), settings(Settings::Load(dataFolder.filePath("settings.ini"))),
       database(PrepareStore(dataFolder, enterprises)), books(database, settings, dataFolder),
       m_mainFrame(
           MAIN_FRAME_CLASS, [this](TMessage& message) { MainFrameProc(message); }, mainWindow),
       m_serviceLibrary(SERVICE_LIBRARY_CLASS, &ServiceLibrary)
 {
-    // Only now that the store is there: a start that is refused leaves the folder as it was.
-    Settings::WriteDefaults(dataFolder.filePath("settings.ini"));
     // A batch run commits once for each enterprise; with a write-ahead log that is safe without waiting for the disk.
     database.Run("PRAGMA journal_mode = WAL");
     database.Run("PRAGMA synchronous = NORMAL");
+    // Only now that the store is there and can be used: a start that is refused leaves the folder as it was.
+    Settings::WriteDefaults(dataFolder.filePath("settings.ini"));
     AddServices();
 
     mainFrame = m_mainFrame.Handle();

@@ -6,6 +6,7 @@
 #include "refhost/print/ReportPrinter.h"
 #include "refhost/services/ServiceFactory.h"
 #include "refhost/store/SampleData.h"
+#include "refhost/store/StoreFile.h"
 
 namespace refhost {
 
@@ -36,7 +37,8 @@ public:
     ~Host() override;
     Q_DISABLE_COPY_MOVE(Host)
 
-    const QDir dataFolder;
+    /// Held for as long as the host lives.
+    const DataFolder dataFolder;
     Settings settings;
     Database database;
     Books books;

@@ -1,6 +1,6 @@
 #include "refhost/store/Database.h"
 
-#include "platform/Exception.h"
+#include "platform/Text.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -11,33 +11,47 @@ namespace refhost {
 
 namespace {
 
-Exception Failure(const QSqlError& error)
-{
-    return Exception("数据库操作失败：" + error.text());
-}
+// SQLite's primary result code for a lock that another connection holds; Qt gives it as the native code, which
+// may be extended by more bits.
+constexpr int SqliteBusy = 5;
 
 } // namespace
 
-Database::Database(const QString& path, Access access) : m_connection(QString::number(quintptr(this), 16))
+Database::Database(const QString& path, Access access) : m_path(path), m_connection(QString::number(quintptr(this), 16))
 {
     QSqlError error;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", m_connection);
+        QString options = Format("QSQLITE_BUSY_TIMEOUT=%d", int(BusyTimeout.count()));
         if (access == Access::Unchanging) {
             database.setDatabaseName(
                 QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) + "?immutable=1");
-            database.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+            options += ";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI";
         } else {
             database.setDatabaseName(path);
             if (access == Access::ReadOnly)
-                database.setConnectOptions("QSQLITE_OPEN_READONLY");
+                options += ";QSQLITE_OPEN_READONLY";
         }
+        database.setConnectOptions(options);
         if (database.open())
             return;
         error = database.lastError();
     }
     QSqlDatabase::removeDatabase(m_connection);
-    throw Failure(error);
+    Fail(error);
+}
+
+Database::Busy::Busy(const QString& path)
+    : Exception(Format("数据库“%s”正被其他程序使用，等待%d秒后仍未释放。请关闭使用它的程序后重试。", path,
+                       int(std::chrono::round<std::chrono::seconds>(BusyTimeout).count())))
+{
+}
+
+void Database::Fail(const QSqlError& error) const
+{
+    if ((error.nativeErrorCode().toInt() & 0xff) == SqliteBusy)
+        throw Busy(m_path);
+    throw Exception("数据库操作失败：" + error.text());
 }
 
 Database::~Database()
@@ -59,7 +73,7 @@ void Database::Each(const QString& sql, const QVariantList& values, const RowRea
     if (prepared == m_prepared.end()) {
         QSqlQuery query = NewQuery();
         if (!query.prepare(sql))
-            throw Failure(query.lastError());
+            Fail(query.lastError());
         prepared = m_prepared.emplace(sql, std::move(query)).first;
     }
 
@@ -71,11 +85,11 @@ void Database::Each(const QString& sql, const QVariantList& values, const RowRea
         query.bindValue(index, emptyText ? QString("") : values[index]);
     }
     if (!query.exec())
-        throw Failure(query.lastError());
+        Fail(query.lastError());
     while (read && query.next())
         read(query);
     if (query.lastError().isValid())
-        throw Failure(query.lastError());
+        Fail(query.lastError());
 }
 
 QVariant Database::Value(const QString& sql, const QVariantList& values)
@@ -85,16 +99,25 @@ QVariant Database::Value(const QString& sql, const QVariantList& values)
     return value;
 }
 
+// A deferred transaction that has read cannot wait for the write lock: SQLite fails it at once when another
+// connection writes. So the outermost one takes the lock as it begins, and those within it are savepoints.
 void Database::Transaction(const std::function<void()>& body)
 {
-    Run("SAVEPOINT work");
+    const bool outermost = m_transactions == 0;
+    Run(outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT work");
+    ++m_transactions;
+    const auto leave = qScopeGuard([this] { --m_transactions; });
     try {
         body();
-        Run("RELEASE work");
+        Run(outermost ? "COMMIT" : "RELEASE work");
     } catch (...) {
-        IgnoreFailure([this] { // SQLite undoes the transaction by itself after some failures
-            Run("ROLLBACK TO work");
-            Run("RELEASE work");
+        IgnoreFailure([&] { // SQLite undoes the transaction by itself after some failures
+            if (outermost) {
+                Run("ROLLBACK");
+            } else {
+                Run("ROLLBACK TO work");
+                Run("RELEASE work");
+            }
         });
         throw;
     }

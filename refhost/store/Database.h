@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Exception.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <unordered_map>
 
@@ -21,6 +24,17 @@ public:
         Unchanging,
     };
 
+    /// How long a statement waits for a lock that another connection holds: about as long as a user would wait for
+    /// the host to start, or for one step of a batch.
+    static constexpr std::chrono::milliseconds BusyTimeout{10'000};
+
+    /// The failure of a statement that another connection kept from the store for longer than `BusyTimeout`.
+    class Busy : public Exception
+    {
+    public:
+        explicit Busy(const QString& path);
+    };
+
     explicit Database(const QString& path, Access access = Access::ReadWrite);
     ~Database();
     Q_DISABLE_COPY_MOVE(Database)
@@ -33,11 +47,16 @@ public:
     /// For a statement that comes with its values in its text, and so is not worth keeping.
     QSqlQuery NewQuery() const;
 
-    /// Runs `body` as one transaction, or as a part of the one that is running. A failure undoes it.
+    /// Runs `body` as one transaction, or as a part of the one that is running. A failure undoes it. The transaction
+    /// takes the write lock at once, waiting for it if need be, so `body` may read before it writes.
     void Transaction(const std::function<void()>& body);
 
 private:
+    [[noreturn]] void Fail(const QSqlError& error) const;
+
+    QString m_path;
     QString m_connection;
+    int m_transactions = 0;
     std::unordered_map<QString, QSqlQuery> m_prepared;
 };
 

@@ -1,15 +1,30 @@
 #include "refhost/shell/Dialogs.h"
 #include "refhost/store/Files.h"
+#include "refhost/store/StoreFile.h"
 #include "tests/support/Replies.h"
 #include "tests/support/TestHost.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
+#include <QThread>
 
 using namespace refhost;
 
 namespace {
+
+QString HostProgram()
+{
+    return QCoreApplication::applicationDirPath() + "/velmora-host";
+}
+
+// The lines that the program gave as its reasons.
+QStringList Said(QProcess& program)
+{
+    return SplitLines(program.readAllStandardError()).filter("velmora-host: ");
+}
 
 TEST(Program, SaysInOneMessageWhyItCannotStart)
 {
@@ -29,10 +44,10 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
     };
     for (const auto& [arguments, reason] : cases) {
         QProcess program;
-        program.start(QCoreApplication::applicationDirPath() + "/velmora-host", arguments);
+        program.start(HostProgram(), arguments);
         ASSERT_TRUE(program.waitForFinished(120'000));
         EXPECT_EQ(program.exitCode(), 1);
-        const QStringList lines = SplitLines(program.readAllStandardError()).filter("velmora-host: ");
+        const QStringList lines = Said(program);
         EXPECT_TRUE(lines.size() == 1 && lines[0].contains(reason)) << qPrintable(reason + lines.join('\n'));
     }
     EXPECT_EQ(ReadWholeFile(folder.filePath("damaged/books.sqlite"), 9999), garbage);
@@ -40,6 +55,85 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
     for (const auto& [name, file] : {std::pair{"damaged", "books.sqlite"}, {"wrong", "settings.ini"}}) {
         EXPECT_EQ(QDir(folder.filePath(name)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{file});
+    }
+}
+
+// The names, sizes and digests of what lies in the folder.
+QStringList Contents(const QDir& folder)
+{
+    QStringList contents;
+    for (const QFileInfo& file : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        contents +=
+            file.isDir()
+                ? file.fileName() + '/'
+                : Format("%s %d %s", file.fileName(), file.size(),
+                         QCryptographicHash::hash(ReadWholeFile(file.filePath(), 1 << 28), QCryptographicHash::Sha1)
+                             .toHex());
+    }
+    return contents;
+}
+
+TEST(Program, RefusesAFolderThatAnotherHostUsesAndChangesNothing)
+{
+    TestHost host;
+    const QStringList before = Contents(host.dataFolder);
+    QProcess program;
+    program.start(HostProgram(), {"--data", host.dataFolder.path()});
+    if (!program.waitForFinished(30'000)) {
+        ADD_FAILURE() << "it runs on the same folder";
+        program.kill();
+        program.waitForFinished();
+    }
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(Said(program),
+              QStringList{Format("velmora-host: 数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，"
+                                 "或改用其他数据目录。",
+                                 host.dataFolder.path())});
+    EXPECT_EQ(Contents(host.dataFolder), before);
+}
+
+// Two first starts on one new folder a moment apart, as a double click makes them: one is refused, and wherever the
+// other is killed, even as its store has just come, the folder holds no store or a whole one, and serves the next
+// start.
+TEST(Program, StartedTwiceOnANewFolderLeavesItWholeWhereverTheFirstIsKilled)
+{
+    for (const int killAfter : {1000, -1}) { // milliseconds, or once the store is there
+        SCOPED_TRACE(killAfter);
+        const QTemporaryDir folder;
+        const QStringList arguments{"--data", folder.path(), "--enterprises", "1500"};
+        QProcess hosts[2];
+        hosts[0].start(HostProgram(), arguments);
+        QThread::msleep(300);
+        hosts[1].start(HostProgram(), arguments);
+        QElapsedTimer clock;
+        clock.start();
+        const auto ended = [&](const QProcess& host) { return host.state() == QProcess::NotRunning; };
+        const auto pause = [] { // in which the processes' ends are noticed
+            QThread::msleep(5);
+            QCoreApplication::processEvents();
+        };
+        while (!clock.hasExpired(30'000) && !std::ranges::any_of(hosts, ended))
+            pause();
+        QProcess& refused = ended(hosts[1]) ? hosts[1] : hosts[0];
+        const QProcess& running = &refused == hosts ? hosts[1] : hosts[0];
+        clock.start();
+        while (!clock.hasExpired(60'000) && !ended(running) &&
+               (killAfter >= 0 ? !clock.hasExpired(killAfter) : !QFile::exists(folder.filePath("books.sqlite"))))
+            pause();
+        for (QProcess& host : hosts) {
+            host.kill();
+            host.waitForFinished();
+        }
+        EXPECT_EQ(refused.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Said(refused), QStringList{Format("velmora-host: 数据目录“%s”正被另一个运行中的本程序使用。"
+                                                    "请先关闭那个程序，或改用其他数据目录。",
+                                                    folder.path())});
+        try {
+            const DataFolder next(folder.path());
+            PrepareStore(next, 3);
+        } catch (const Exception&) {
+            ADD_FAILURE() << qPrintable(CurrentExceptionMessage());
+        }
     }
 }
 

@@ -8,14 +8,17 @@
 #include <QScopeGuard>
 #include <QSettings>
 
+#include <latch>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace refhost;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -97,6 +100,182 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
     }
 }
 
+// Another connection, on a thread of its own, that holds the store with these statements for a while and then
+// commits. It holds the store once it has been made.
+class Holder
+{
+public:
+    Holder(const QString& path, const QStringList& statements, std::chrono::milliseconds hold)
+        : m_thread([=, this] {
+              try {
+                  Database database(path);
+                  for (const QString& statement : statements)
+                      database.Run(statement);
+                  m_holding.count_down();
+                  std::this_thread::sleep_for(hold);
+                  database.Run("COMMIT");
+              } catch (const Exception&) {
+                  ADD_FAILURE() << qPrintable(CurrentExceptionMessage());
+                  m_holding.count_down();
+              }
+          })
+    {
+        m_holding.wait();
+    }
+    ~Holder() { m_thread.join(); }
+    Q_DISABLE_COPY_MOVE(Holder)
+
+private:
+    std::latch m_holding{1};
+    std::thread m_thread;
+};
+
+// A store in use is not damaged: the look at it waits as long as a user would, and then says that it is in use.
+TEST(Store, ThatAnotherProgramHoldsIsWaitedForAndNeverCalledDamaged)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 20);
+    Database(path).Run("PRAGMA journal_mode = WAL"); // as the host leaves it
+    for (const std::chrono::milliseconds hold : {1000ms, Database::BusyTimeout + 1500ms}) {
+        SCOPED_TRACE(hold.count());
+        const bool longer = hold > Database::BusyTimeout;
+        QString failure;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const Holder holder(path, {"PRAGMA locking_mode = EXCLUSIVE", "BEGIN EXCLUSIVE"}, hold);
+            const MadeFiles made(folder.path());
+            try {
+                PrepareStore(folder.path(), 3);
+            } catch (const Exception&) {
+                failure = CurrentExceptionMessage();
+            }
+            if (longer) { // a refused start changes nothing
+                EXPECT_EQ(made.Names(), QStringList());
+            }
+        }
+        EXPECT_EQ(failure,
+                  longer ? Format("数据库“%s”正被其他程序使用，等待10秒后仍未释放。请关闭使用它的程序后重试。", path)
+                         : "");
+        if (longer) {
+            EXPECT_GE(std::chrono::steady_clock::now() - start, Database::BusyTimeout);
+        }
+    }
+    Database database(path);
+    EXPECT_EQ(Books(database, Settings(), folder.path()).Agents().size(), 20u);
+}
+
+// A crash within a transaction leaves its rollback journal, which an ordinary opening of the store plays back.
+TEST(Store, ThatACrashLeftWithItsJournalOpensAsItWasBeforeTheTransaction)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 20);
+    const auto contents = [](const QString& store) {
+        Database database(store);
+        return database.Value("SELECT count(*) FROM agents").toString() + ' ' +
+               database.Value("SELECT total(length(bz)) FROM kjsdsbgb").toString();
+    };
+    const QString before = contents(path);
+    const QString crashed = folder.filePath("crashed/books.sqlite");
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("crashed")));
+    {
+        Database database(path);
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        database.Run("DELETE FROM agents");
+        for (const char* suffix : {"", "-journal"}) // as a crash would leave them
+            ASSERT_TRUE(QFile::copy(path + suffix, crashed + suffix));
+        database.Run("ROLLBACK");
+    }
+    ASSERT_NE(ReadWholeFile(crashed, 1 << 26), ReadWholeFile(path, 1 << 26));
+
+    EXPECT_EQ(PrepareStore(folder.filePath("crashed"), 3), crashed);
+    EXPECT_FALSE(QFile::exists(crashed + "-journal"));
+    EXPECT_EQ(contents(crashed), before);
+}
+
+// The look at a store without a log takes no lock, and so may find a store that a program is writing torn. It is
+// then looked at again once that program has let go of it.
+TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 20);
+    {
+        // A program that writes in place, without a journal, and had to put some of its changes into the file.
+        const Holder holder(path,
+                            {"PRAGMA journal_mode = OFF", "PRAGMA cache_size = 10", "BEGIN",
+                             "UPDATE kjsdsbgb SET bz = hex(randomblob(300))"},
+                            1500ms);
+        ASSERT_FALSE(QFile::exists(path + "-journal"));
+        const MadeFiles made(folder.path());
+        EXPECT_EQ(PrepareStore(folder.path(), 3), path);
+        EXPECT_EQ(made.Names(), QStringList());
+    }
+    Database database(path);
+    EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
+}
+
+TEST(Store, AWriteWaitsForTheLockThatAnotherProgramHoldsBriefly)
+{
+    TestHost host;
+    const Holder holder(host.dataFolder.filePath("books.sqlite"), {"BEGIN IMMEDIATE", "UPDATE agents SET name = name"},
+                        1500ms);
+    host.books.SendByNetwork({Generated}); // which reads before it writes
+    EXPECT_EQ(host.Stored(LargeAgent).state, SBSTATE_NO_FEEDBACK);
+}
+
+TEST(Store, ATransactionWithinAnotherIsUndoneAloneAndTheOuterOneWhole)
+{
+    const QTemporaryDir folder;
+    Database database(folder.filePath("nested.sqlite"));
+    database.Run("CREATE TABLE rows (name TEXT)");
+    const auto add = [&](const char* name) { database.Run("INSERT INTO rows VALUES (?)", {name}); };
+    const auto names = [&] {
+        QStringList names;
+        database.Each("SELECT name FROM rows ORDER BY rowid", {},
+                      [&](const QSqlQuery& row) { names += row.value(0).toString(); });
+        return names.join(' ');
+    };
+    const auto failing = [](const std::function<void()>& body) {
+        return [=] {
+            body();
+            throw Exception("fails");
+        };
+    };
+    database.Transaction([&] {
+        add("outer");
+        EXPECT_THROW(database.Transaction(failing([&] { add("undone"); })), Exception);
+        database.Transaction([&] { add("inner"); });
+    });
+    EXPECT_THROW(database.Transaction(failing([&] {
+        add("undone");
+        database.Transaction([&] { add("undone"); });
+    })),
+                 Exception);
+    database.Transaction([&] { add("again"); });
+    EXPECT_EQ(names(), "outer inner again");
+}
+
+// The second is refused before it makes anything there, and the folder is free again once the first has gone.
+TEST(Store, AFolderServesOneHostAtATime)
+{
+    const QTemporaryDir folder;
+    {
+        const DataFolder first(folder.path());
+        const MadeFiles made(folder.path());
+        QString failure;
+        try {
+            const DataFolder second(folder.path() + "/.");
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(failure, Format("数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，或改用其他数据目录。",
+                                  folder.path()));
+        EXPECT_EQ(made.Names(), QStringList());
+    }
+    EXPECT_NO_THROW(DataFolder{folder.path()});
+}
+
 // Root may write anything, so a look at what cannot be written is taken as another user, who goes again whatever the
 // look finds.
 class AsAnotherUser
@@ -142,9 +321,10 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
         QString reason; // empty for the system's own
     } cases[] = {
         {[&] { PrepareStore(folder.path(), 3); }, "数据库", store, "该文件是只读的"},
-        {[&] { WritableFolder(readOnly); }, "数据目录", readOnly, "该文件夹是只读的"},
-        {[&] { WritableFolder(readOnly + "/new"); }, "数据目录", readOnly + "/new", ""},
-        {[&] { WritableFolder(others); }, "数据目录", others, geteuid() == 0 ? "当前用户没有写入该文件夹的权限" : ""},
+        {[&] { const DataFolder held(readOnly); }, "数据目录", readOnly, "该文件夹是只读的"},
+        {[&] { const DataFolder held(readOnly + "/new"); }, "数据目录", readOnly + "/new", ""},
+        {[&] { const DataFolder held(others); }, "数据目录", others,
+         geteuid() == 0 ? "当前用户没有写入该文件夹的权限" : ""},
     };
     for (const auto& [start, what, path, reason] : cases) {
         if (geteuid() != 0 && path == others)
