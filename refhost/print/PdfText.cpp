@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace refhost {
 
@@ -133,9 +134,14 @@ QByteArray StreamData(const QByteArray& object)
     return qUncompress(sized + data);
 }
 
+// One text object of a page's content: a run of glyphs of one font, as the writer draws each text item.
 struct TextRun {
     QString Font;
     std::vector<uint> Glyphs;
+    /// Where its own text begins, just after BT, and where it ends: at ET, or where the writer begins to draw the
+    /// glyphs a second time. None where the run does not end.
+    qsizetype TextAt = 0;
+    qsizetype TextEnd = -1;
 };
 
 // Qt's writer begins each run with BT, names its font with Tf and shows its glyphs with Tj. To embolden a font that
@@ -144,29 +150,48 @@ struct TextRun {
 std::vector<TextRun> TextRuns(const QByteArray& content)
 {
     static const QRegularExpression token(
-        R"(\bBT\b|\bBDC\b|\bEMC\b|/(\S+)\s+[-+.\d]+\s+Tf\b|<([0-9A-Fa-f\s]*)>\s*Tj\b)");
+        R"(\bBT\b|\bET\b|\bBDC\b|\bEMC\b|/(\S+)\s+[-+.\d]+\s+Tf\b|<([0-9A-Fa-f\s]*)>\s*Tj\b)");
     std::vector<TextRun> runs;
     QString font;
     int spans = 0;
     for (const QRegularExpressionMatch& match : token.globalMatch(QString::fromLatin1(content))) {
         const QString word = match.captured(0);
+        const bool open = !runs.empty() && runs.back().TextEnd < 0 && spans == 0;
         if (word == "BT") {
-            runs.push_back({font, {}});
-        } else if (word == "BDC") {
-            ++spans;
+            runs.push_back({font, {}, match.capturedEnd(), -1});
+        } else if (word == "ET" || word == "BDC") {
+            if (open)
+                runs.back().TextEnd = match.capturedStart();
+            spans += word == "BDC" ? 1 : 0;
         } else if (word == "EMC") {
             spans = std::max(spans - 1, 0);
         } else if (match.hasCaptured(1)) {
             font = match.captured(1);
             if (!runs.empty())
                 runs.back().Font = font;
-        } else if (!runs.empty() && spans == 0) {
+        } else if (open) {
             const QString hex = match.captured(2).simplified().remove(' ');
             for (qsizetype at = 0; at + 4 <= hex.size(); at += 4)
                 runs.back().Glyphs.push_back(hex.mid(at, 4).toUInt(nullptr, 16));
         }
     }
     return runs;
+}
+
+QByteArray Hex(const QString& text)
+{
+    QByteArray hex;
+    for (const QChar unit : text)
+        hex += QByteArray::number(unit.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex;
+}
+
+QByteArray StreamObject(int number, const QByteArray& data, bool compress = false)
+{
+    // qCompress puts the size before the zlib stream that PDF's filter reads.
+    const QByteArray stream = compress ? qCompress(data).mid(4) : data;
+    return QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(stream.size()) +
+           (compress ? " /Filter /FlateDecode" : "") + " >>\nstream\n" + stream + "\nendstream\nendobj\n";
 }
 
 QString FromHex(const QString& hex)
@@ -213,7 +238,7 @@ CharacterMap ReadCharacterMap(const QByteArray& stream)
     return map;
 }
 
-QByteArray CharacterMapObject(int number, const CharacterMap& map)
+QByteArray CharacterMapObject(const CharacterMap& map)
 {
     QByteArray stream = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -224,16 +249,12 @@ QByteArray CharacterMapObject(int number, const CharacterMap& map)
         const size_t count = std::min<size_t>(SectionSize, size_t(std::distance(at, map.end())));
         stream += QByteArray::number(count) + " beginbfchar\n";
         for (size_t index = 0; index < count; ++index, ++at) {
-            QByteArray text;
-            for (const QChar unit : at->second)
-                text += QByteArray::number(unit.unicode(), 16).rightJustified(4, '0').toUpper();
-            stream += '<' + QByteArray::number(at->first, 16).rightJustified(4, '0').toUpper() + "> <" + text + ">\n";
+            const QByteArray code = QByteArray::number(at->first, 16).rightJustified(4, '0').toUpper();
+            stream += '<' + code + "> <" + Hex(at->second) + ">\n";
         }
         stream += "endbfchar\n";
     }
-    stream += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" +
-           stream + "\nendstream\nendobj\n";
+    return stream + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
 // The font that a font of the file was made from: one of those that drew the texts, found by the PostScript name that
@@ -243,41 +264,47 @@ class SourceFont
 public:
     explicit SourceFont(const QRawFont& font) : m_font(font) {}
 
-    /// None where the font has no glyph for it.
-    std::optional<quint32> GlyphOf(char32_t character) const;
-    /// The lowest unified ideograph that the font draws with that glyph.
-    std::optional<char32_t> IdeographWith(quint32 glyph) const;
+    /// Zero where the font has no glyph for it.
+    quint32 GlyphOf(char32_t character) const;
+    /// The unified ideograph that the font draws with that glyph, where there is just one.
+    std::optional<char32_t> OnlyIdeographWith(quint32 glyph) const;
 
 private:
     QRawFont m_font;
-    mutable std::optional<std::map<quint32, char32_t>> m_ideographs;
+    mutable std::unordered_map<char32_t, quint32> m_glyphs;
+    /// By glyph, an ideograph drawn with it, or none where several are.
+    mutable std::optional<std::unordered_map<quint32, std::optional<char32_t>>> m_ideographs;
 };
 
-std::optional<quint32> SourceFont::GlyphOf(char32_t character) const
+quint32 SourceFont::GlyphOf(char32_t character) const
 {
+    const auto known = m_glyphs.find(character);
+    if (known != m_glyphs.end())
+        return known->second;
     const QList<quint32> glyphs = m_font.glyphIndexesForString(QString::fromUcs4(&character, 1));
-    if (glyphs.size() != 1 || glyphs[0] == 0)
-        return std::nullopt;
-    return glyphs[0];
+    return m_glyphs[character] = glyphs.size() == 1 ? glyphs[0] : 0;
 }
 
-std::optional<char32_t> SourceFont::IdeographWith(quint32 glyph) const
+std::optional<char32_t> SourceFont::OnlyIdeographWith(quint32 glyph) const
 {
     if (!m_ideographs) {
-        QString ideographs;
-        for (const auto& [first, last] : {std::pair(0x3400, 0x4DBF), std::pair(0x4E00, 0x9FFF)}) {
-            for (int character = first; character <= last; ++character)
-                ideographs += QChar(char16_t(character));
-        }
         m_ideographs.emplace();
-        const QList<quint32> glyphs = m_font.glyphIndexesForString(ideographs);
-        for (qsizetype at = 0; at < glyphs.size() && at < ideographs.size(); ++at) {
-            if (glyphs[at] != 0)
-                m_ideographs->try_emplace(glyphs[at], ideographs[at].unicode());
+        // The blocks of unified ideographs, of every plane.
+        for (const auto& [first, last] :
+             {std::pair(U'\x3400', U'\x4DBF'), std::pair(U'\x4E00', U'\x9FFF'), std::pair(U'\x20000', U'\x2A6DF'),
+              std::pair(U'\x2A700', U'\x2EBEF'), std::pair(U'\x30000', U'\x323AF')}) {
+            for (char32_t character = first; character <= last; ++character) {
+                const quint32 glyph = GlyphOf(character);
+                if (glyph == 0)
+                    continue;
+                const auto [entry, isNew] = m_ideographs->try_emplace(glyph, character);
+                if (!isNew)
+                    entry->second.reset();
+            }
         }
     }
     const auto ideograph = m_ideographs->find(glyph);
-    return ideograph == m_ideographs->end() ? std::nullopt : std::optional(ideograph->second);
+    return ideograph == m_ideographs->end() ? std::nullopt : ideograph->second;
 }
 
 // Only letters, digits and hyphens, in which the writer's form of a PostScript name and the font's own agree.
@@ -309,13 +336,37 @@ QByteArray PostScriptName(const QRawFont& font)
     return {};
 }
 
+bool IsCompatibilityIdeograph(char32_t character)
+{
+    return (character >= 0xF900 && character <= 0xFAFF) || (character >= 0x2F800 && character <= 0x2FA1F);
+}
+
 bool IsRadicalOrStroke(char32_t character)
 {
     return (character >= 0x2E80 && character <= 0x2FDF) || (character >= 0x31C0 && character <= 0x31EF);
 }
 
-// The writer names a glyph by the lowest character of the 16-bit plane that the font draws with it. For an ideograph
-// whose shape is a radical's that is the radical, and for a space another space or a control character.
+// A radical or a compatibility ideograph reads as its ordinary ideograph, so that a text is found however it was
+// typed: by its decomposition, or else as the one unified ideograph that the font draws alike.
+char32_t Ordinary(char32_t character, const SourceFont* font)
+{
+    if (!IsCompatibilityIdeograph(character) && !IsRadicalOrStroke(character))
+        return character;
+    const QList<uint> decomposed = QString::fromUcs4(&character, 1).normalized(QString::NormalizationForm_KC).toUcs4();
+    if (decomposed.size() == 1 && decomposed[0] != character && QChar::script(decomposed[0]) == QChar::Script_Han)
+        return decomposed[0];
+    const std::optional<char32_t> ideograph = font ? font->OnlyIdeographWith(font->GlyphOf(character)) : std::nullopt;
+    return ideograph.value_or(character);
+}
+
+// Any space reads as well as another.
+bool ReadsAs(char32_t read, char32_t drawn)
+{
+    return read == drawn || (QChar::isSpace(read) && QChar::isSpace(drawn));
+}
+
+// The writer names a glyph by the lowest character of the 16-bit plane that the font draws with it, and leaves
+// unnamed one that only characters outside that plane have.
 std::optional<char32_t> WrittenName(uint glyph, const CharacterMap& written)
 {
     const auto name = written.find(glyph);
@@ -323,24 +374,6 @@ std::optional<char32_t> WrittenName(uint glyph, const CharacterMap& written)
         return std::nullopt;
     const QList<uint> named = name->second.toUcs4();
     return named.size() == 1 ? std::optional<char32_t>(named[0]) : std::nullopt;
-}
-
-// The font's own names, each made the unified ideograph that the font draws with the same glyph, where there is one:
-// so a glyph means what it meant in the text, whether that was typed as the ideograph, its radical or a
-// compatibility form.
-CharacterMap OrdinaryNames(const CharacterMap& written, const SourceFont* font)
-{
-    CharacterMap names = written;
-    for (auto& [glyph, text] : names) {
-        const std::optional<char32_t> name = WrittenName(glyph, written);
-        if (!font || !name || (QChar::script(*name) != QChar::Script_Han && !IsRadicalOrStroke(*name)))
-            continue;
-        const std::optional<quint32> fontGlyph = font->GlyphOf(*name);
-        const std::optional<char32_t> ideograph = fontGlyph ? font->IdeographWith(*fontGlyph) : std::nullopt;
-        if (ideograph)
-            text = QString::fromUcs4(&*ideograph, 1);
-    }
-    return names;
 }
 
 // Variation selectors, joiners, controls and separators of lines, for which the writer draws no glyph.
@@ -359,30 +392,104 @@ bool DrawsNoGlyph(char32_t character)
 
 constexpr uint MissingGlyph = 0;
 
-bool IsUnnamed(uint glyph, const CharacterMap& written)
+// What the file tells of one of its fonts, and what the runs that were paired with texts taught of it.
+struct FileFont {
+    CharacterMap Written;
+    const SourceFont* Source = nullptr;
+    /// The source's glyphs of the codes that the writer left unnamed, both ways.
+    std::map<uint, quint32> GlyphOfUnnamed;
+    std::map<quint32, uint> UnnamedOfGlyph;
+    /// By code, the characters that paired runs drew with it, as they read.
+    std::map<uint, std::vector<char32_t>> Drawn;
+};
+
+// Whether the run's codes can show those characters: each is the code of the glyph that the source font draws the
+// character with. A code that the writer named is that of its name's glyph; an unnamed one is that of a glyph that
+// only characters outside the 16-bit plane have, the same for every run. Where the source is not known, a code's
+// name must read as the character.
+bool Fits(const std::vector<uint>& codes, const QList<uint>& characters, const FileFont& font)
 {
-    return glyph != MissingGlyph && !written.contains(glyph);
+    if (codes.empty() || size_t(characters.size()) != codes.size())
+        return false;
+    const SourceFont* source = font.Source;
+    std::map<uint, quint32> glyphOfUnnamed;
+    std::map<quint32, uint> unnamedOfGlyph;
+    for (size_t at = 0; at < codes.size(); ++at) {
+        const uint code = codes[at];
+        const char32_t character = characters[qsizetype(at)];
+        const quint32 glyph = source ? source->GlyphOf(character) : 0;
+        if (code == MissingGlyph || (source && glyph == 0)) {
+            if (code != MissingGlyph || glyph != 0)
+                return false;
+            continue;
+        }
+        if (font.Written.contains(code)) {
+            const std::optional<char32_t> name = WrittenName(code, font.Written);
+            if (!name || (source ? source->GlyphOf(*name) != glyph
+                                 : !ReadsAs(Ordinary(*name, nullptr), Ordinary(character, nullptr))))
+                return false;
+            continue;
+        }
+        if (character <= 0xFFFF)
+            return false;
+        if (!source)
+            continue;
+        const auto known = font.GlyphOfUnnamed.find(code);
+        const auto knownCode = font.UnnamedOfGlyph.find(glyph);
+        if ((known != font.GlyphOfUnnamed.end() && known->second != glyph) ||
+            (knownCode != font.UnnamedOfGlyph.end() && knownCode->second != code) ||
+            glyphOfUnnamed.try_emplace(code, glyph).first->second != glyph ||
+            unnamedOfGlyph.try_emplace(glyph, code).first->second != code)
+            return false;
+    }
+    return true;
 }
 
-// Whether the glyph can be the one drawn for the character: the font draws the character with the glyph that the
-// writer named, or, where the glyph has no name, the character lies outside the 16-bit plane. Where the font is not
-// known, a radical's glyph fits any ideograph and a space's any space.
-bool Fits(uint glyph, char32_t character, const CharacterMap& written, const SourceFont* font)
+struct FontRun {
+    /// The number of the font's character map.
+    int Map = -1;
+    QByteArray BaseFont;
+    /// The index of its page.
+    size_t Page = 0;
+    TextRun Run;
+    /// The characters of the text that it shows, glyph by glyph, as they read; empty where no text was found for it.
+    QList<uint> Characters;
+};
+
+struct Page {
+    int Contents = -1;
+    QByteArray Content;
+};
+
+// The runs of all pages in order.
+std::vector<FontRun> RunsOf(const PdfFile& file, std::vector<Page>& pages)
 {
-    if (glyph == MissingGlyph)
-        return true;
-    if (IsUnnamed(glyph, written))
-        return character > 0xFFFF && (!font || font->GlyphOf(character));
-    const std::optional<char32_t> name = WrittenName(glyph, written);
-    if (!name)
-        return false;
-    if (*name == character)
-        return true;
-    if (font)
-        return font->GlyphOf(*name) && font->GlyphOf(*name) == font->GlyphOf(character);
-    if (IsRadicalOrStroke(*name))
-        return QChar::script(character) == QChar::Script_Han;
-    return (QChar::isSpace(*name) || QChar::category(*name) == QChar::Other_Control) && QChar::isSpace(character);
+    std::vector<FontRun> runs;
+    for (int number = 1; number < file.Count(); ++number) {
+        const QByteArray pageTree = file.Object(number);
+        if (!pageTree.contains("/Type /Pages"))
+            continue;
+        static const QRegularExpression kids(R"(/Kids\s*\[([^\]]*)\])");
+        static const QRegularExpression reference(R"((\d+)\s+0\s+R)");
+        static const QRegularExpression baseFont(R"(/BaseFont\s*/([^\s/<>\[\]()]+))");
+        for (const QRegularExpressionMatch& kid :
+             reference.globalMatch(kids.match(QString::fromLatin1(pageTree)).captured(1))) {
+            const QByteArray page = file.Object(kid.captured(1).toInt());
+            const QByteArray resources = file.Object(Reference(page, "Resources"));
+            const int contents = Reference(page, "Contents");
+            pages.push_back({contents, StreamData(file.Object(contents))});
+            for (TextRun& run : TextRuns(pages.back().Content)) {
+                const QByteArray font = file.Object(Reference(resources, run.Font.toLatin1().constData()));
+                runs.push_back({Reference(font, "ToUnicode"),
+                                baseFont.match(QString::fromLatin1(font)).captured(1).toLatin1(),
+                                pages.size() - 1,
+                                std::move(run),
+                                {}});
+            }
+        }
+        break;
+    }
+    return runs;
 }
 
 // A drawn text as a run may show it: without the characters that draw no glyph, or with them all.
@@ -391,94 +498,24 @@ struct DrawnText {
     QList<uint> All;
 };
 
-DrawnText ToDrawn(const QString& text)
-{
-    DrawnText drawn{text.toUcs4(), text.toUcs4()};
-    drawn.Printed.removeIf([](uint character) { return DrawsNoGlyph(character); });
-    return drawn;
-}
-
-// What the file tells of one of its fonts: the writer's names, and the font that it was made from, where known.
-struct FileFont {
-    CharacterMap Written;
-    const SourceFont* Source = nullptr;
-};
-
-/// The characters that a drawn text put into the run, if the run can be that text's.
-const QList<uint>* CharactersOf(const TextRun& run, const FileFont& font, const DrawnText& text)
-{
-    for (const QList<uint>* characters : {&text.Printed, &text.All}) {
-        if (size_t(characters->size()) != run.Glyphs.size() || characters->isEmpty())
-            continue;
-        size_t at = 0;
-        while (at < run.Glyphs.size() && Fits(run.Glyphs[at], (*characters)[qsizetype(at)], font.Written, font.Source))
-            ++at;
-        if (at == run.Glyphs.size())
-            return characters;
-    }
-    return nullptr;
-}
-
-struct FontRun {
-    /// The number of the font's character map.
-    int Map = -1;
-    QByteArray BaseFont;
-    TextRun Run;
-};
-
-// The runs of all pages in order.
-std::vector<FontRun> RunsOf(const PdfFile& file)
-{
-    std::vector<FontRun> runs;
-    for (int number = 1; number < file.Count(); ++number) {
-        const QByteArray pages = file.Object(number);
-        if (!pages.contains("/Type /Pages"))
-            continue;
-        static const QRegularExpression kids(R"(/Kids\s*\[([^\]]*)\])");
-        static const QRegularExpression reference(R"((\d+)\s+0\s+R)");
-        static const QRegularExpression baseFont(R"(/BaseFont\s*/([^\s/<>\[\]()]+))");
-        for (const QRegularExpressionMatch& kid :
-             reference.globalMatch(kids.match(QString::fromLatin1(pages)).captured(1))) {
-            const QByteArray page = file.Object(kid.captured(1).toInt());
-            const QByteArray resources = file.Object(Reference(page, "Resources"));
-            for (TextRun& run : TextRuns(StreamData(file.Object(Reference(page, "Contents"))))) {
-                const QByteArray font = file.Object(Reference(resources, run.Font.toLatin1().constData()));
-                runs.push_back({Reference(font, "ToUnicode"),
-                                baseFont.match(QString::fromLatin1(font)).captured(1).toLatin1(), std::move(run)});
-            }
-        }
-        break;
-    }
-    return runs;
-}
-
-// What the runs of one font tell of its unnamed glyphs.
-struct Evidence {
-    std::map<uint, std::set<uint>> CharactersOfGlyph;
-    std::map<uint, std::set<uint>> GlyphsOfCharacter;
-};
-
-// Only the glyphs that the writer left unnamed, those of characters outside the 16-bit plane, need the drawn texts.
-// So only the runs that have one are paired, each with the nearest unused text that has such a character and fits
-// it: looking ahead first, then back, then further ahead. A text may have no run, where nothing of it could be seen,
-// and a run may fit no text, where it was drawn otherwise; neither moves the others.
-std::map<int, Evidence> Pair(const std::vector<FontRun>& runs, const std::map<int, FileFont>& fonts,
-                             const QStringList& texts)
+// Each run is paired with the nearest unused text that it fits: looking ahead first, then back, then further ahead.
+// A text may have no run, where nothing of it could be seen, and a run may fit no text, where it was drawn otherwise;
+// neither moves the others. What a pair shows is learnt for its font.
+void Pair(std::vector<FontRun>& runs, std::map<int, FileFont>& fonts, const QStringList& texts)
 {
     std::vector<DrawnText> drawn;
     for (const QString& text : texts) {
-        if (std::ranges::any_of(text, [](QChar unit) { return unit.isSurrogate(); }))
-            drawn.push_back(ToDrawn(text));
+        DrawnText each{text.toUcs4(), text.toUcs4()};
+        each.Printed.removeIf([](uint character) { return DrawsNoGlyph(character); });
+        drawn.push_back(std::move(each));
     }
     constexpr qsizetype Reach = 16;
     const auto count = qsizetype(drawn.size());
     std::vector<bool> used(drawn.size(), false);
-    std::map<int, Evidence> evidence;
     qsizetype next = 0;
-    for (const auto& [map, baseFont, run] : runs) {
-        const auto font = fonts.find(map);
-        if (font == fonts.end() ||
-            std::ranges::none_of(run.Glyphs, [&](uint glyph) { return IsUnnamed(glyph, font->second.Written); }))
+    for (FontRun& run : runs) {
+        const auto font = fonts.find(run.Map);
+        if (font == fonts.end() || run.Run.Glyphs.empty())
             continue;
         std::vector<qsizetype> candidates;
         for (qsizetype text = next; text < std::min(next + Reach, count); ++text)
@@ -488,24 +525,97 @@ std::map<int, Evidence> Pair(const std::vector<FontRun>& runs, const std::map<in
         for (qsizetype text = next + Reach; text < count; ++text)
             candidates.push_back(text);
         for (const qsizetype text : candidates) {
-            const QList<uint>* characters =
-                used[size_t(text)] ? nullptr : CharactersOf(run, font->second, drawn[size_t(text)]);
+            const DrawnText& each = drawn[size_t(text)];
+            const QList<uint>* characters = nullptr;
+            for (const QList<uint>* variant : {&each.Printed, &each.All}) {
+                if (!characters && !used[size_t(text)] && Fits(run.Run.Glyphs, *variant, font->second))
+                    characters = variant;
+            }
             if (!characters)
                 continue;
             used[size_t(text)] = true;
             next = text + 1;
-            for (size_t at = 0; at < run.Glyphs.size(); ++at) {
-                const uint glyph = run.Glyphs[at];
-                const uint character = (*characters)[qsizetype(at)];
-                if (IsUnnamed(glyph, font->second.Written)) {
-                    evidence[map].CharactersOfGlyph[glyph].insert(character);
-                    evidence[map].GlyphsOfCharacter[character].insert(glyph);
+            FileFont& learnt = font->second;
+            for (size_t at = 0; at < run.Run.Glyphs.size(); ++at) {
+                const uint code = run.Run.Glyphs[at];
+                const char32_t character = (*characters)[qsizetype(at)];
+                run.Characters += Ordinary(character, learnt.Source);
+                if (code == MissingGlyph)
+                    continue;
+                learnt.Drawn[code].push_back(run.Characters.back());
+                if (learnt.Source && !learnt.Written.contains(code)) {
+                    learnt.GlyphOfUnnamed[code] = learnt.Source->GlyphOf(character);
+                    learnt.UnnamedOfGlyph[learnt.Source->GlyphOf(character)] = code;
                 }
             }
             break;
         }
     }
-    return evidence;
+}
+
+// The character drawn most often with a code; of those drawn as often, the first.
+std::optional<char32_t> MostDrawn(const std::vector<char32_t>& drawn)
+{
+    std::optional<char32_t> most;
+    int mostCount = 0;
+    std::map<char32_t, int> counts;
+    for (const char32_t character : drawn) {
+        const int count = ++counts[character];
+        if (count > mostCount) {
+            most = character;
+            mostCount = count;
+        }
+    }
+    return most;
+}
+
+// Each code reads as the character that the paired runs drew with it. A code that no paired run showed reads as the
+// one character of all the texts that the source font draws with its glyph, where there is one, and else as the
+// writer named it, in its ordinary form.
+CharacterMap Names(const FileFont& font, const QStringList& texts)
+{
+    std::map<quint32, std::set<char32_t>> drawnWithGlyph;
+    if (font.Source) {
+        for (const QString& text : texts) {
+            for (const uint character : text.toUcs4())
+                drawnWithGlyph[font.Source->GlyphOf(character)].insert(Ordinary(character, font.Source));
+        }
+    }
+    CharacterMap names = font.Written;
+    for (auto& [code, text] : names) {
+        const std::optional<char32_t> name = WrittenName(code, font.Written);
+        if (code == MissingGlyph || !name || font.Drawn.contains(code))
+            continue;
+        const auto drawn = font.Source ? drawnWithGlyph.find(font.Source->GlyphOf(*name)) : drawnWithGlyph.end();
+        const char32_t read = drawn != drawnWithGlyph.end() && drawn->second.size() == 1 ? *drawn->second.begin()
+                                                                                         : Ordinary(*name, font.Source);
+        text = QString::fromUcs4(&read, 1);
+    }
+    for (const auto& [code, drawn] : font.Drawn) {
+        const char32_t read = *MostDrawn(drawn);
+        names[code] = QString::fromUcs4(&read, 1);
+    }
+    return names;
+}
+
+// Where a paired run shows a character that its code's name does not read as, since the font draws another character
+// of the file with the same glyph, the run is marked with the text that it stands for.
+std::vector<std::pair<qsizetype, QByteArray>> TextMarks(const FontRun& run, const CharacterMap& names)
+{
+    bool misread = false;
+    QString text;
+    for (size_t at = 0; at < run.Run.Glyphs.size() && !run.Characters.isEmpty(); ++at) {
+        const uint code = run.Run.Glyphs[at];
+        const char32_t character = run.Characters[qsizetype(at)];
+        if (code == MissingGlyph)
+            continue;
+        const std::optional<char32_t> name = WrittenName(code, names);
+        misread = misread || !name || !ReadsAs(*name, character);
+        text += QString::fromUcs4(&character, 1);
+    }
+    if (!misread || run.Run.TextEnd < 0)
+        return {};
+    return {{run.Run.TextAt, "\n/Span << /ActualText <FEFF" + Hex(text) + "> >> BDC"}, {run.Run.TextEnd, "EMC\n"}};
 }
 
 } // namespace
@@ -518,33 +628,41 @@ void MapGlyphsToDrawnText(QByteArray& pdf, const QStringList& drawnTexts, const 
     std::map<QByteArray, SourceFont> sources;
     for (const QRawFont& font : drawingFonts)
         sources.try_emplace(PostScriptName(font), font);
-    const std::vector<FontRun> runs = RunsOf(file);
+    std::vector<Page> pages;
+    std::vector<FontRun> runs = RunsOf(file, pages);
     std::map<int, FileFont> fonts;
-    for (const auto& [map, baseFont, run] : runs) {
-        const QByteArray object = file.Object(map);
-        if (map < 0 || fonts.contains(map) || object.left(object.indexOf("stream")).contains("/Filter"))
+    for (const FontRun& run : runs) {
+        const QByteArray object = file.Object(run.Map);
+        if (run.Map < 0 || fonts.contains(run.Map) || object.left(object.indexOf("stream")).contains("/Filter"))
             continue;
-        const auto source = sources.find(NameKey(baseFont));
-        fonts[map] = {ReadCharacterMap(StreamData(object)), source == sources.end() ? nullptr : &source->second};
+        const auto source = sources.find(NameKey(run.BaseFont));
+        fonts[run.Map] = {ReadCharacterMap(StreamData(object)), source == sources.end() ? nullptr : &source->second};
     }
+    Pair(runs, fonts, drawnTexts);
 
-    // A font draws a character with one glyph. Where the runs disagree on that, one of them was taken for the wrong
-    // text, and the glyph stays unnamed.
-    const std::map<int, Evidence> evidence = Pair(runs, fonts, drawnTexts);
     bool changed = false;
+    std::map<int, CharacterMap> names;
     for (const auto& [number, font] : fonts) {
-        CharacterMap map = OrdinaryNames(font.Written, font.Source);
-        if (const auto found = evidence.find(number); found != evidence.end()) {
-            for (const auto& [glyph, characters] : found->second.CharactersOfGlyph) {
-                const char32_t character = *characters.begin();
-                if (characters.size() == 1 && found->second.GlyphsOfCharacter.at(character).size() == 1)
-                    map[glyph] = QString::fromUcs4(&character, 1);
-            }
-        }
-        if (map != font.Written) {
-            file.Replace(number, CharacterMapObject(number, map));
+        names[number] = Names(font, drawnTexts);
+        if (names[number] != font.Written) {
+            file.Replace(number, StreamObject(number, CharacterMapObject(names[number])));
             changed = true;
         }
+    }
+    // Marks are put in from the end of a page, so that the places of those before stay as they were.
+    std::map<size_t, std::map<qsizetype, QByteArray>> marks;
+    for (const FontRun& run : runs) {
+        if (const auto font = names.find(run.Map); font != names.end()) {
+            for (const auto& [at, mark] : TextMarks(run, font->second))
+                marks[run.Page][at] += mark;
+        }
+    }
+    for (const auto& [page, pageMarks] : marks) {
+        QByteArray content = pages[page].Content;
+        for (auto mark = pageMarks.rbegin(); mark != pageMarks.rend(); ++mark)
+            content.insert(mark->first, mark->second);
+        file.Replace(pages[page].Contents, StreamObject(pages[page].Contents, content, true));
+        changed = true;
     }
     if (changed)
         file.Commit();

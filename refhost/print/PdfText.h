@@ -5,12 +5,13 @@
 
 namespace refhost {
 
-/// Rewrites the character maps of the PDF file's fonts so that each glyph means the character that was drawn with it.
-/// Where a font draws several characters with one glyph, the glyph means the ordinary one: the unified ideograph that
-/// `drawingFonts` draw with it rather than a radical or a compatibility form. A glyph that the file leaves unnamed, one
-/// of a character outside the Basic Multilingual Plane, is named from `drawnTexts`, the texts that were drawn, in their
-/// order. A text that left no run, or a run that fits no text, changes no other glyph's name; a glyph stays unnamed
-/// where the texts do not tell one character for it.
+/// Rewrites the text of the PDF file so that each glyph reads as the character that was drawn with it. `drawnTexts`
+/// are the texts that were drawn, in their order, and `drawingFonts` the fonts that drew them. Each run of glyphs is
+/// paired with the text that it shows; a glyph then means the character that the runs drew with it. Where the file
+/// draws several characters with one glyph, a run that shows another than the glyph's own is marked with its text. A
+/// radical or a compatibility ideograph reads as its ordinary ideograph. A text that left no run, or a run that fits no
+/// text, changes no other glyph's name; such a run reads as the one character of the texts that its font draws with
+/// each glyph, or as the writer named the glyph.
 void MapGlyphsToDrawnText(QByteArray& pdf, const QStringList& drawnTexts, const QList<QRawFont>& drawingFonts);
 
 } // namespace refhost

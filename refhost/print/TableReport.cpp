@@ -39,6 +39,52 @@ QFont ReportFont(double size, bool bold = false)
     return font;
 }
 
+bool IsVariationSelector(char32_t character)
+{
+    return (character >= 0xFE00 && character <= 0xFE0F) || (character >= 0xE0100 && character <= 0xE01EF);
+}
+
+// The report is drawn without shaping, which would draw a variation selector as a box and a combining mark beside its
+// letter. So a letter and its marks are drawn composed where they have a composed form, and selectors, which no font
+// can use without shaping, are left out.
+QString Printable(const QString& text)
+{
+    QString printable;
+    QList<uint> cluster;
+    const auto flush = [&] {
+        const QString drawn = QString::fromUcs4(reinterpret_cast<const char32_t*>(cluster.constData()), cluster.size());
+        printable += cluster.size() > 1 ? drawn.normalized(QString::NormalizationForm_C) : drawn;
+        cluster.clear();
+    };
+    for (const uint character : text.toUcs4()) {
+        if (IsVariationSelector(character))
+            continue;
+        if (!QChar::isMark(character))
+            flush();
+        cluster += character;
+    }
+    flush();
+    return printable;
+}
+
+TableReport Printable(TableReport report)
+{
+    report.Title = Printable(report.Title);
+    for (std::vector<TableReport::Line>* lines : {&report.HeadLines, &report.FootLines}) {
+        for (TableReport::Line& line : *lines) {
+            line.Left = Printable(line.Left);
+            line.Right = Printable(line.Right);
+        }
+    }
+    for (TableReport::Column& column : report.Columns)
+        column.Caption = Printable(column.Caption);
+    for (QStringList& row : report.Rows) {
+        for (QString& cell : row)
+            cell = Printable(cell);
+    }
+    return report;
+}
+
 QTextOption Wrapped(Qt::Alignment alignment)
 {
     QTextOption option(alignment | Qt::AlignVCenter);
@@ -63,7 +109,7 @@ private:
     void PaintNumber(const QRectF& box, const QString& text);
     void PaintLines(const std::vector<TableReport::Line>& lines);
 
-    const TableReport& m_report;
+    const TableReport m_report;
     QPainter& m_painter;
     const QSizeF m_size;
     const QFont m_tableFont;
@@ -77,13 +123,13 @@ private:
 };
 
 Pages::Pages(const TableReport& report, QPainter& painter, QSizeF size)
-    : m_report(report), m_painter(painter), m_size(size), m_tableFont(ReportFont(report.FontSize * Point)),
+    : m_report(Printable(report)), m_painter(painter), m_size(size), m_tableFont(ReportFont(report.FontSize * Point)),
       m_metrics(m_tableFont, painter.device())
 {
     double total = 0;
     for (const TableReport::Column& column : report.Columns)
         total += column.Width;
-    for (const TableReport::Column& column : report.Columns) {
+    for (const TableReport::Column& column : m_report.Columns) {
         m_captions += column.Caption;
         m_widths.push_back(total > 0 ? size.width() * column.Width / total : 0);
     }
@@ -294,8 +340,8 @@ QByteArray ToPdf(const TableReport& report, const QPageLayout& page)
     if (!PaintReport(report, writer))
         throw Exception("无法生成PDF文件。");
     // The writer maps a glyph back to the first character of the plane of 16-bit codes that the font draws with it:
-    // none for one outside that plane, and for 金 the radical of that shape. The fonts tell the ideograph of a
-    // radical's glyph, and the drawn texts the characters outside that plane.
+    // none for one outside that plane, for 金 the radical of that shape, and for 胶 another ideograph. The drawn texts
+    // and their fonts tell the character that each glyph was drawn for.
     RunRecorder recorder(writer);
     PaintPages(report, recorder, [] { return true; });
     MapGlyphsToDrawnText(pdf, recorder.Texts, recorder.Fonts);

@@ -3,11 +3,14 @@
 #include "refhost/store/Files.h"
 #include "tests/support/Documents.h"
 
+#include "platform/Look.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,6 +177,136 @@ TEST_F(Printing, CharactersThatShareAGlyphAreFoundAsTheOrdinaryOne)
                                 "金𠮷祥2.00金马3.00金牛4.00鱼5.00人月页6.00foot-line第1页共1页")
             << each.Case << ": " << page.toStdString();
     }
+}
+
+QString Characters(std::initializer_list<char32_t> characters)
+{
+    return QString::fromUcs4(std::data(characters), qsizetype(characters.size()));
+}
+
+// Where the report font draws several characters with one glyph, each reads as the one that was drawn, in the title,
+// the head lines and the cells; where one file draws several of them, each reads as itself all the same.
+TEST_F(Printing, ACharacterThatSharesItsGlyphReadsAsTheOneDrawn)
+{
+    const struct {
+        const char* Case;
+        QString Title;
+        QStringList Cells;
+        QString Read;
+    } cases[] = {
+        {"glue", "青岛橡胶有限公司", {"阿胶", "壿幐曶槩"}, "阿胶1.00壿幐曶槩1.00"},
+        {"punctuation", "１～６月", {"／｀〈〉", "・–", "➀"}, "／｀〈〉1.00・–1.00➀1.00"},
+        {"outside the plane",
+         "标题" + Characters({0x2967F}),
+         {Characters({0x29FCE, 0x29FD7}), Characters({0x20984})},
+         Characters({0x29FCE, 0x29FD7}) + "1.00" + Characters({0x20984}) + "1.00"},
+        // A compatibility ideograph may read as its ordinary form, here U+5349.
+        {"compatibility ideograph outside the plane",
+         "标题",
+         {Characters({0x20984, 0x2F82C}), "卉"},
+         Characters({0x20984}) + "卉1.00卉1.00"},
+        {"both in one file",
+         "㬵胶",
+         {"胶", "㬵", "瑨" + Characters({0x24A01}), "〜～"},
+         "胶1.00㬵1.00瑨" + Characters({0x24A01}) + "1.00〜～1.00"},
+    };
+    for (const auto& each : cases) {
+        PrintJob job = Job(each.Case, 0);
+        job.Report.Title = each.Title;
+        job.Report.HeadLines = {{each.Title, ""}};
+        for (const QString& cell : each.Cells)
+            job.Report.Rows.push_back({cell, "1.00"});
+        job.Report.FootLines.clear();
+        printer.Print(job);
+
+        const QStringList pages = ReadPdfPages(folder.filePath(QString("pdf/%1.pdf").arg(each.Case)));
+        EXPECT_TRUE(pages == QStringList{each.Title + each.Title + "姓名金额" + each.Read + "第1页共1页"})
+            << each.Case << ": " << pages.join('|').toStdString();
+    }
+}
+
+// Every group of characters that the report font draws with one glyph, taken from the font itself: one member of each
+// group in one file, the one that the font's own map does not name; and every member of each group in another.
+TEST_F(Printing, EveryCharacterOfTheFontReadsAsItselfWhateverElseItsGlyphDraws)
+{
+    const QRawFont font = QRawFont::fromFont(SongFont(80));
+    std::map<quint32, QList<char32_t>> groups;
+    for (char32_t character = 0; character <= 0x10FFFF; ++character) {
+        const QChar::Category category = QChar::category(character);
+        if (QChar::isSpace(character) || QChar::isMark(character) || category == QChar::Other_Control ||
+            category == QChar::Other_Format || category == QChar::Other_Surrogate ||
+            category == QChar::Other_NotAssigned)
+            continue;
+        const QList<quint32> glyph = font.glyphIndexesForString(QString::fromUcs4(&character, 1));
+        if (glyph.size() == 1 && glyph[0] != 0)
+            groups[glyph[0]] += character;
+    }
+    std::erase_if(groups, [](const auto& group) { return group.second.size() < 2; });
+    ASSERT_GT(groups.size(), 400u);
+
+    // A radical or a compatibility ideograph may read as its ordinary form: another ideograph of its group, or its
+    // decomposition.
+    const auto isRadical = [](char32_t c) { return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x31C0 && c <= 0x31EF); };
+    const auto isCompatibility = [](char32_t c) {
+        return (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F);
+    };
+    const auto readsAs = [&](const QString& read, char32_t drawn, const QList<char32_t>& group) {
+        const QString itself = QString::fromUcs4(&drawn, 1);
+        const QList<uint> ordinary = read.toUcs4();
+        return read == itself || ((isRadical(drawn) || isCompatibility(drawn)) && ordinary.size() == 1 &&
+                                  (read == itself.normalized(QString::NormalizationForm_KC) ||
+                                   (group.contains(ordinary[0]) && QChar::script(ordinary[0]) == QChar::Script_Han &&
+                                    !isRadical(ordinary[0]) && !isCompatibility(ordinary[0]))));
+    };
+    for (const bool wholeGroups : {false, true}) {
+        const QString name = wholeGroups ? "whole groups" : "one of each";
+        PrintJob job = Job(name, 0);
+        job.Report.FootLines.clear();
+        std::vector<std::pair<char32_t, const QList<char32_t>*>> drawn;
+        for (const auto& [glyph, group] : groups) {
+            for (const char32_t character : wholeGroups ? group : group.mid(group.size() - 1))
+                drawn.emplace_back(character, &group);
+        }
+        for (size_t row = 0; row < drawn.size(); ++row)
+            job.Report.Rows.push_back({QString::fromUcs4(&drawn[row].first, 1), QString("<%1>").arg(row)});
+        printer.Print(job);
+
+        QString cells;
+        const QStringList pages = ReadPdfPages(folder.filePath(QString("pdf/%1.pdf").arg(name)));
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            const QString heads = "标题head-righthead-left姓名金额", number = QString("第%1页共%2页").arg(page + 1);
+            EXPECT_TRUE(pages[page].startsWith(heads) && pages[page].endsWith(number.arg(pages.size())));
+            cells += pages[page].mid(heads.size()).chopped(number.arg(pages.size()).size());
+        }
+        static const QRegularExpression cell("(.*?)<(\\d+)>");
+        size_t row = 0;
+        int misread = 0;
+        for (const QRegularExpressionMatch& match : cell.globalMatch(cells)) {
+            ASSERT_EQ(match.captured(2).toULongLong(), row) << name.toStdString();
+            const auto& [character, group] = drawn[row++];
+            if (!readsAs(match.captured(1), character, *group) && ++misread <= 20) {
+                ADD_FAILURE() << name.toStdString() << ": U+" << QString::number(character, 16).toStdString()
+                              << " reads as " << match.captured(1).toStdString();
+            }
+        }
+        EXPECT_EQ(row, drawn.size()) << name.toStdString();
+        EXPECT_EQ(misread, 0) << name.toStdString();
+    }
+}
+
+// The report is drawn without shaping, and so draws a letter and its accent composed, and leaves out a variation
+// selector, which would draw a box.
+TEST_F(Printing, AnAccentSitsOnItsLetterAndAVariationSelectorDrawsNothing)
+{
+    PrintJob job = Job("composed", 0);
+    job.Report.Title = "Cafe" + Characters({0x301});
+    job.Report.Rows = {{"葛" + Characters({0xE0100}) + "城", "1.00"}, {"a" + Characters({0xFE00}) + "b", "2.00"}};
+    printer.Print(job);
+
+    const QStringList lines = ReadPdfText(folder.filePath("pdf/composed.pdf")).split('\n');
+    EXPECT_TRUE(lines.mid(0, 5) == QStringList({"Café", "head-right", "head-left", "姓名 金额", "葛城 1.00"}) &&
+                lines.value(5) == "ab 2.00")
+        << lines.join('|').toStdString();
 }
 
 TEST_F(Printing, ARunWritesAFileForEachJobAndSaysWhereOnce)

@@ -45,9 +45,14 @@ print(json.dumps([sheet.row_values(row) for row in range(sheet.nrows)]))
     return rows;
 }
 
+QString ReadPdfText(const QString& path)
+{
+    return RunProgram({}, "pdftotext", {"-raw", path, "-"});
+}
+
 QStringList ReadPdfPages(const QString& path)
 {
-    QStringList pages = RunProgram({}, "pdftotext", {"-raw", path, "-"}).split('\f');
+    QStringList pages = ReadPdfText(path).split('\f');
     pages.removeLast();
     for (QString& page : pages)
         page = page.simplified().remove(' ');

@@ -11,6 +11,9 @@ QString RunPython(const QString& folder, const QString& script, const QStringLis
 /// The rows of an .xls file's first sheet as xlrd reads them: each cell a `QString` or a `double`.
 QList<QVariantList> ReadWithXlrd(const QString& path);
 
+/// The text as pdftotext reads it, in the order of drawing, white space included.
+QString ReadPdfText(const QString& path);
+
 /// The text of each page, without white space, since a table wraps its cells.
 QStringList ReadPdfPages(const QString& path);
 
