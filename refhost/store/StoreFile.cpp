@@ -225,7 +225,7 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
     if (!QFile::exists(path)) {
         CreateStore(path, dataFolder, enterprises);
     } else if (const StoreState state = LookAt(path); state == StoreState::InUse) {
-        throw Database::Busy(path);
+        throw Database::Busy(path, Database::BusyTimeout);
     } else if (state == StoreState::Damaged) {
         throw Exception(Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
     }

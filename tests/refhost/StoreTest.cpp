@@ -4,6 +4,7 @@
 #include "tests/support/SyncCalls.h"
 #include "tests/support/TestHost.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
@@ -213,6 +214,145 @@ TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
     }
     Database database(path);
     EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
+}
+
+// The host's start, without its windows.
+class BareHost : public Host
+{
+public:
+    explicit BareHost(const QString& folder) : Host(folder, 3, nullptr) {}
+    bool OpenScreen(const ScreenEntry&) override { return false; }
+
+protected:
+    void CopyDataReceived(int, const QString&) override {}
+};
+
+// What a start on the folder said; empty when the host started.
+QString StartOn(const QString& folder)
+{
+    try {
+        const BareHost host(folder);
+        return {};
+    } catch (const Exception&) {
+        return CurrentExceptionMessage();
+    }
+}
+
+// Another program that writes the store in rollback-journal mode, as sqlite3 or a backup tool may leave it: it holds
+// the write lock for a while and then commits, or commits in a loop until it is told to stop. It is a process of its
+// own, since this one's connections share their locks, and closing a file lets go of all of them.
+class RollbackWriter
+{
+public:
+    RollbackWriter(const QString& path, std::chrono::milliseconds hold)
+    {
+        Start({path, "hold", QString::number(hold.count() / 1000.0)});
+    }
+    explicit RollbackWriter(const QString& path) { Start({path, "loop", "0"}); }
+    ~RollbackWriter() { Finish(); }
+    Q_DISABLE_COPY_MOVE(RollbackWriter)
+
+    /// The writer's own connection sees every one of its commits, and the store is whole.
+    void Finish()
+    {
+        if (m_program.state() == QProcess::NotRunning)
+            return;
+        m_program.closeWriteChannel();
+        EXPECT_TRUE(m_program.waitForFinished(30'000));
+        EXPECT_EQ(m_program.exitCode(), 0) << m_program.readAllStandardError().constData();
+        EXPECT_EQ(m_program.readAllStandardOutput().trimmed(), "ok");
+    }
+
+private:
+    void Start(const QStringList& arguments)
+    {
+        m_program.start("/usr/bin/python3", QStringList{"-c", Script} + arguments);
+        ASSERT_TRUE(m_program.waitForStarted());
+        while (!m_program.canReadLine() && m_program.waitForReadyRead(10'000)) {
+        }
+        ASSERT_EQ(m_program.readLine().trimmed(), "started") << m_program.readAllStandardError().constData();
+    }
+
+    static constexpr char Script[] = R"(
+import select, sqlite3, sys, time
+path, mode, hold = sys.argv[1], sys.argv[2], float(sys.argv[3])
+store = sqlite3.connect(path, timeout=30, isolation_level=None)
+store.execute('PRAGMA journal_mode = DELETE')
+if mode == 'hold':
+    store.execute('BEGIN IMMEDIATE')
+    store.execute('UPDATE agents SET name = name')
+    print('started', flush=True)
+    time.sleep(hold)
+    store.execute('COMMIT')
+    print('ok')
+    sys.exit()
+store.execute('CREATE TABLE IF NOT EXISTS load (id INTEGER PRIMARY KEY, data BLOB)')
+print('started', flush=True)
+commits = 0
+while not select.select([sys.stdin], [], [], 0)[0]:
+    store.execute('BEGIN IMMEDIATE')
+    for row in range(3):
+        store.execute('INSERT INTO load (data) VALUES (randomblob(3000))')
+    store.execute('DELETE FROM load WHERE id = (SELECT min(id) FROM load)')
+    store.execute('COMMIT')
+    commits += 1
+    time.sleep(0.001)
+rows = store.execute('SELECT count(*) FROM load').fetchone()[0]
+check = store.execute('PRAGMA integrity_check').fetchone()[0]
+print('ok' if rows == 2 * commits and check == 'ok' else f'{commits} commits, {rows} rows, {check}')
+)";
+
+    QProcess m_program;
+};
+
+// SQLite lets a statement that has read the store fail at once when it then wants the write lock that another
+// program holds; the host's switch to its journal mode is one. The start waits for it as for any lock.
+TEST(Store, AStartWaitsForAProgramThatWritesInRollbackModeAsLongAsForAnyOther)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 20);
+    for (const std::chrono::milliseconds hold : {2000ms, Database::BusyTimeout + 1500ms}) {
+        SCOPED_TRACE(hold.count());
+        const bool longer = hold > Database::BusyTimeout;
+        QFile::remove(folder.filePath("settings.ini"));
+        QString failure;
+        std::chrono::steady_clock::duration took;
+        {
+            const RollbackWriter writer(path, hold);
+            const auto start = std::chrono::steady_clock::now();
+            failure = StartOn(folder.path());
+            took = std::chrono::steady_clock::now() - start;
+        }
+        EXPECT_EQ(failure,
+                  longer ? Format("数据库“%s”正被其他程序使用，等待10秒后仍未释放。请关闭使用它的程序后重试。", path)
+                         : "");
+        EXPECT_GE(took, longer ? Database::BusyTimeout : hold - 500ms);
+        EXPECT_LT(took, longer ? hold : Database::BusyTimeout);
+        // A refused start writes no settings; one that succeeds leaves the store in its own journal mode.
+        EXPECT_EQ(QFile::exists(folder.filePath("settings.ini")), !longer);
+        EXPECT_EQ(Database(path).Value("PRAGMA journal_mode"), longer ? "delete" : "wal");
+    }
+}
+
+// Such a one is said to be busy, but not to have been waited for.
+TEST(Store, ABusyStoreIsSaidToHaveBeenWaitedForOnlyWhenItWas)
+{
+    TestHost host;
+    Database& database = host.database;
+    database.Run("BEGIN");
+    database.Value("SELECT count(*) FROM agents");
+    Database(host.dataFolder.filePath("books.sqlite")).Run("UPDATE agents SET name = name || 'x'");
+    QString failure;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        database.Run("UPDATE agents SET name = name");
+    } catch (const Database::Busy&) {
+        failure = CurrentExceptionMessage();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    database.Run("ROLLBACK");
+    EXPECT_EQ(failure, Format("数据库“%s”正被其他程序使用。请关闭使用它的程序后重试。",
+                              host.dataFolder.filePath("books.sqlite")));
 }
 
 TEST(Store, AWriteWaitsForTheLockThatAnotherProgramHoldsBriefly)
