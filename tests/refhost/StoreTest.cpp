@@ -334,6 +334,27 @@ TEST(Store, AStartWaitsForAProgramThatWritesInRollbackModeAsLongAsForAnyOther)
     }
 }
 
+// The look without a lock may read the header and the pages of different commits, while a journal stands beside
+// the store or not; and the switch of the journal mode may find the write lock taken. Neither is the store's fault.
+TEST(Store, AProgramThatCommitsInALoopInRollbackModeNeverMakesAStartFail)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("sound")));
+    const QString sound = PrepareStore(folder.filePath("sound"), 20);
+    // Large enough that a look at it lasts several of the writer's commits.
+    Database(sound).Run("CREATE TABLE filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 4000) SELECT i, randomblob(3000) AS data FROM n");
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        const QString data = folder.filePath(QString::number(round));
+        ASSERT_TRUE(QDir().mkpath(data) && QFile::copy(sound, data + "/books.sqlite"));
+        RollbackWriter writer(data + "/books.sqlite");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * round));
+        EXPECT_EQ(StartOn(data), "");
+        writer.Finish();
+    }
+}
+
 // Such a one is said to be busy, but not to have been waited for.
 TEST(Store, ABusyStoreIsSaidToHaveBeenWaitedForOnlyWhenItWas)
 {
@@ -480,6 +501,86 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
         EXPECT_TRUE(failure.startsWith(head + reason)) << qPrintable(failure);
         EXPECT_TRUE(failure.endsWith("。请让当前用户可以写入它，或改用其他数据目录。")) << qPrintable(failure);
         EXPECT_GT(failure.size(), head.size() + 24) << "with a reason: " << qPrintable(failure);
+    }
+}
+
+// A store that cannot be read, or that a crash left with a journal which this user cannot play back, is not damaged:
+// the refusal names the file that stops it and gives the system's reason, and changes nothing.
+TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can make a store that another user cannot read.";
+    const QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString crashed = folder.filePath("crashed/books.sqlite");
+    {
+        ASSERT_TRUE(QDir().mkpath(folder.filePath("sound")) && QDir().mkpath(folder.filePath("crashed")));
+        const QString sound = PrepareStore(folder.filePath("sound"), 20);
+        Database database(sound);
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        for (const char* suffix : {"", "-journal"}) // as a crash would leave them
+            ASSERT_TRUE(QFile::copy(sound + suffix, crashed + suffix));
+        database.Run("ROLLBACK");
+    }
+    const QString denied = qt_error_string(EACCES);
+    const auto playBack = [&](const QString& path, const QString& problems) {
+        return Format("数据库“%s”有一次写入被中断，须按其回滚日志撤销后才能使用，但%s。文件未作改动，"
+                      "请让当前用户可以读写数据库和它的回滚日志，或改用其他数据目录。",
+                      path, problems);
+    };
+    const struct {
+        bool withJournal;
+        mode_t store;
+        mode_t journal;
+        std::function<QString(const QString& store, const QString& journal)> failure;
+    } cases[] = {
+        {false, 0600, 0,
+         [&](const QString& store, const QString&) {
+             return Format("无法读取数据库“%s”：%s。请让当前用户可以读取它，或改用其他数据目录。", store, denied);
+         }},
+        {true, 0644, 0644,
+         [&](const QString& store, const QString& journal) {
+             return playBack(
+                 store, Format("无法写入数据库“%s”：%s；无法写入回滚日志“%s”：%s", store, denied, journal, denied));
+         }},
+        {true, 0644, 0666,
+         [&](const QString& store, const QString&) {
+             return playBack(store, Format("无法写入数据库“%s”：%s", store, denied));
+         }},
+        {true, 0666, 0600,
+         [&](const QString& store, const QString& journal) {
+             return playBack(store, Format("无法读取回滚日志“%s”：%s", journal, denied));
+         }},
+    };
+    int number = 0;
+    for (const auto& [withJournal, storeMode, journalMode, failure] : cases) {
+        const QString data = folder.filePath(QString::number(++number));
+        SCOPED_TRACE(number);
+        const QString store = data + "/books.sqlite";
+        const QString journal = store + "-journal";
+        ASSERT_TRUE(QDir().mkpath(data) && QFile::copy(crashed, store));
+        ASSERT_EQ(chmod(QFile::encodeName(data).constData(), 0777), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(store).constData(), storeMode), 0);
+        if (withJournal) {
+            ASSERT_TRUE(QFile::copy(crashed + "-journal", journal));
+            ASSERT_EQ(chmod(QFile::encodeName(journal).constData(), journalMode), 0);
+        }
+        const QByteArray storeBefore = ReadWholeFile(store, 1 << 26);
+        const QByteArray journalBefore = withJournal ? ReadWholeFile(journal, 1 << 26) : "none";
+        const MadeFiles made(data);
+        QString said;
+        try {
+            const AsAnotherUser user;
+            PrepareStore(data, 3);
+        } catch (const Exception&) {
+            said = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(said, failure(store, journal));
+        EXPECT_EQ(ReadWholeFile(store, 1 << 26), storeBefore);
+        EXPECT_EQ(QFile::exists(journal) ? ReadWholeFile(journal, 1 << 26) : "none", journalBefore);
+        EXPECT_EQ(made.Names(), QStringList());
     }
 }
 
