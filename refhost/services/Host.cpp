@@ -40,7 +40,7 @@ Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
       m_serviceLibrary(SERVICE_LIBRARY_CLASS, &ServiceLibrary)
 {
     // A batch run commits once for each enterprise; with a write-ahead log that is safe without waiting for the disk.
-    database.Run("PRAGMA journal_mode = WAL");
+    database.RunWhenFree("PRAGMA journal_mode = WAL");
     database.Run("PRAGMA synchronous = NORMAL");
     // Only now that the store is there and can be used: a start that is refused leaves the folder as it was.
     Settings::WriteDefaults(dataFolder.filePath("settings.ini"));

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include <thread>
+
 namespace refhost {
 
 namespace {
@@ -14,6 +16,21 @@ namespace {
 // SQLite's primary result code for a lock that another connection holds; Qt gives it as the native code, which
 // may be extended by more bits.
 constexpr int SqliteBusy = 5;
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds Since(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+// Only the wait that there was.
+QString BusyText(const QString& path, int seconds)
+{
+    return seconds > 0
+               ? Format("数据库“%s”正被其他程序使用，等待%d秒后仍未释放。请关闭使用它的程序后重试。", path, seconds)
+               : Format("数据库“%s”正被其他程序使用。请关闭使用它的程序后重试。", path);
+}
 
 } // namespace
 
@@ -41,16 +58,15 @@ Database::Database(const QString& path, Access access) : m_path(path), m_connect
     Fail(error);
 }
 
-Database::Busy::Busy(const QString& path)
-    : Exception(Format("数据库“%s”正被其他程序使用，等待%d秒后仍未释放。请关闭使用它的程序后重试。", path,
-                       int(std::chrono::round<std::chrono::seconds>(BusyTimeout).count())))
+Database::Busy::Busy(const QString& path, std::chrono::milliseconds waited)
+    : Exception(BusyText(path, int(std::chrono::round<std::chrono::seconds>(waited).count())))
 {
 }
 
-void Database::Fail(const QSqlError& error) const
+void Database::Fail(const QSqlError& error, std::chrono::milliseconds waited) const
 {
     if ((error.nativeErrorCode().toInt() & 0xff) == SqliteBusy)
-        throw Busy(m_path);
+        throw Busy(m_path, waited);
     throw Exception("数据库操作失败：" + error.text());
 }
 
@@ -84,12 +100,37 @@ void Database::Each(const QString& sql, const QVariantList& values, const RowRea
         const bool emptyText = values[index].typeId() == QMetaType::QString && values[index].toString().isEmpty();
         query.bindValue(index, emptyText ? QString("") : values[index]);
     }
+    const Clock::time_point start = Clock::now();
     if (!query.exec())
-        Fail(query.lastError());
+        Fail(query.lastError(), Since(start));
     while (read && query.next())
         read(query);
     if (query.lastError().isValid())
-        Fail(query.lastError());
+        Fail(query.lastError(), Since(start));
+}
+
+// SQLite calls no busy handler when a connection that holds the read lock asks for the write lock, since the other
+// connection may be waiting for that read lock to go. A failed statement lets go of it, so the next attempt can
+// succeed once the other has committed. Each attempt waits only for what is left of the timeout.
+void Database::RunWhenFree(const QString& sql)
+{
+    const Clock::time_point start = Clock::now();
+    const auto waitAtMost = [this](std::chrono::milliseconds timeout) {
+        NewQuery().exec(
+            Format("PRAGMA busy_timeout = %d", int(std::max(timeout, std::chrono::milliseconds(1)).count())));
+    };
+    const auto restore = qScopeGuard([&] { waitAtMost(BusyTimeout); });
+    for (;;) {
+        waitAtMost(BusyTimeout - Since(start));
+        try {
+            Run(sql);
+            return;
+        } catch (const Busy&) {
+            if (Since(start) >= BusyTimeout)
+                throw Busy(m_path, Since(start));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 QVariant Database::Value(const QString& sql, const QVariantList& values)

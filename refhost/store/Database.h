@@ -28,11 +28,12 @@ public:
     /// the host to start, or for one step of a batch.
     static constexpr std::chrono::milliseconds BusyTimeout{10'000};
 
-    /// The failure of a statement that another connection kept from the store for longer than `BusyTimeout`.
+    /// The failure of a statement that another connection kept from the store: after `waited`, which is about
+    /// `BusyTimeout` when SQLite waited for the lock, and less when it gave up at once.
     class Busy : public Exception
     {
     public:
-        explicit Busy(const QString& path);
+        Busy(const QString& path, std::chrono::milliseconds waited);
     };
 
     explicit Database(const QString& path, Access access = Access::ReadWrite);
@@ -40,6 +41,10 @@ public:
     Q_DISABLE_COPY_MOVE(Database)
 
     void Run(const QString& sql, const QVariantList& values = {}) { Each(sql, values, {}); }
+    /// For a statement outside a transaction that SQLite lets fail at once while another connection writes, rather
+    /// than wait: one that reads the store and then takes the write lock, as a change of the journal mode does. It is
+    /// run again until that lock is free, for up to `BusyTimeout` in all.
+    void RunWhenFree(const QString& sql);
     /// The reader must not run the same statement.
     void Each(const QString& sql, const QVariantList& values, const RowReader& read);
     /// The first field of the last row; invalid when there is no row.
@@ -52,7 +57,7 @@ public:
     void Transaction(const std::function<void()>& body);
 
 private:
-    [[noreturn]] void Fail(const QSqlError& error) const;
+    [[noreturn]] void Fail(const QSqlError& error, std::chrono::milliseconds waited = {}) const;
 
     QString m_path;
     QString m_connection;

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace refhost {
@@ -88,8 +89,9 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
     removeUnfinished.dismiss();
 }
 
-enum class StoreState { Sound, Damaged, InUse };
+enum class StoreState { Sound, Damaged };
 
+// A store that another connection keeps from the look is not damaged: its `Database::Busy` goes to the caller.
 StoreState LookThrough(const QString& path, Database::Access access)
 {
     try {
@@ -98,53 +100,62 @@ StoreState LookThrough(const QString& path, Database::Access access)
                    ? StoreState::Sound
                    : StoreState::Damaged;
     } catch (const Database::Busy&) {
-        return StoreState::InUse;
+        throw;
     } catch (const Exception&) {
         return StoreState::Damaged;
     }
 }
 
-// An ordinary look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, and
-// nothing that lies beside the store is ever removed, since another program may have made it. Without a log, the
-// file alone is the store, and is read as one that does not change, which makes nothing beside it. A log there may
-// hold data, so the store is then read with it; a rollback journal that a crash left is rolled back, as any
-// ordinary opening would.
-Database::Access AccessFor(const QString& path)
+// What the user can do about a file or a data folder that cannot be read or written.
+Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason)
 {
-    if (IsTaken(path + "-journal"))
-        return Database::Access::ReadWrite;
-    return IsTaken(path + "-wal") ? Database::Access::ReadOnly : Database::Access::Unchanging;
+    return Exception(
+        Format("无法%s%s“%s”：%s。请让当前用户可以%s它，或改用其他数据目录。", verb, what, path, reason, verb));
+}
+
+Exception CannotWrite(const char* what, const QString& path, const QString& reason)
+{
+    return CannotUse("写入", what, path, reason);
+}
+
+// Whether the effective user may read or write the file, with the system's reason when not. Asked without opening
+// it, since closing a file lets go of the locks that this process's connections hold on it.
+QString AccessProblem(const QString& path, int mode)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? QString()
+                                                                                           : qt_error_string(errno);
 }
 
 // SQLite's shared lock on a store, as its connections take it on this system: a read lock on the range after its
 // pending and reserved bytes at 1 GiB. While it is held, no connection writes the store file but through its log,
 // and the last one to close leaves that log beside it rather than copying it in. It belongs to its open file, not to
-// the process, so it leaves the locks of this process's own connections alone.
+// the process, so it leaves the locks of this process's own connections alone; but they conflict with it, so none of
+// them may write the store while it is held.
 class SharedLock
 {
 public:
-    /// False when another connection kept the store for longer than the busy timeout.
-    bool Take(const QString& path)
+    /// Waits for as long as a connection would, and throws `Database::Busy` when another kept the store that long.
+    explicit SharedLock(const QString& path)
     {
         m_file = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (m_file < 0)
-            return true; // the look says what is wrong with it
+            return; // the look says what is wrong with it
         struct flock range = {};
         range.l_type = F_RDLCK;
         range.l_whence = SEEK_SET;
         range.l_start = SharedFirst;
         range.l_len = SharedSize;
-        const auto until = std::chrono::steady_clock::now() + Database::BusyTimeout;
+        const auto start = std::chrono::steady_clock::now();
         while (fcntl(m_file, F_OFD_SETLK, &range) != 0) {
             if (errno != EAGAIN && errno != EACCES && errno != EINTR)
-                return true; // a system without such locks: the look is then as good as the first
-            if (std::chrono::steady_clock::now() > until)
-                return false;
+                return; // a system without such locks: the look is then as good as the first
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited > Database::BusyTimeout)
+                throw Database::Busy(path, std::chrono::duration_cast<std::chrono::milliseconds>(waited));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return true;
+        m_held = true;
     }
-    SharedLock() = default;
     ~SharedLock()
     {
         if (m_file >= 0)
@@ -152,35 +163,101 @@ public:
     }
     Q_DISABLE_COPY_MOVE(SharedLock)
 
+    /// A writer takes the reserved byte before it makes its journal, and lets go of it only once that journal has
+    /// ended. False also when that cannot be known.
+    bool WriterIsThere() const
+    {
+        struct flock reserved = {};
+        reserved.l_type = F_WRLCK;
+        reserved.l_whence = SEEK_SET;
+        reserved.l_start = Reserved;
+        reserved.l_len = 1;
+        return m_held && fcntl(m_file, F_OFD_GETLK, &reserved) == 0 && reserved.l_type != F_UNLCK;
+    }
+
 private:
+    static constexpr off_t Reserved = 0x40000000 + 1;
     static constexpr off_t SharedFirst = 0x40000000 + 2;
     static constexpr off_t SharedSize = 510;
 
     int m_file = -1;
+    bool m_held = false;
 };
 
-StoreState LookAt(const QString& path)
+// A rollback journal that nobody's transaction owns: a writer that was stopped left it, and the store may hold a part
+// of its changes until the journal is played back. One that has ended is gone, empty or begins with zeros. One that
+// cannot be read counts, as it does for SQLite.
+bool IsLeftOver(const QString& journal, const SharedLock& lock)
 {
-    const StoreState first = LookThrough(path, AccessFor(path));
-    if (first != StoreState::Damaged || AccessFor(path) != Database::Access::Unchanging)
-        return first;
-    // That look took no lock, so a program that wrote the store meanwhile can have made it look damaged. So it looks
-    // once more under the lock that any reader takes, and if a log has come meanwhile, through a connection.
-    {
-        SharedLock lock;
-        if (!lock.Take(path))
-            return StoreState::InUse;
-        const StoreState locked = LookThrough(path, Database::Access::Unchanging);
-        if (AccessFor(path) == Database::Access::Unchanging)
-            return locked;
-    }
-    return LookThrough(path, AccessFor(path));
+    const int file = open(QFile::encodeName(journal).constData(), O_RDONLY | O_CLOEXEC);
+    const int openError = errno;
+    const auto closeFile = qScopeGuard([&] {
+        if (file >= 0)
+            close(file);
+    });
+    if ((file < 0 && openError == ENOENT) || lock.WriterIsThere())
+        return false;
+    if (file < 0)
+        return true;
+    // Still in its place, so no writer has ended it since it was opened.
+    struct stat status = {};
+    char first = 0;
+    return fstat(file, &status) == 0 && status.st_nlink > 0 && pread(file, &first, 1, 0) == 1 && first != 0;
 }
 
-// What the user can do about a store or a data folder that cannot be written.
-Exception CannotWrite(const char* what, const QString& path, const QString& reason)
+// The files that this process would have to read and write to play the journal back, each with the system's reason.
+QStringList RollbackProblems(const QString& store, const QString& journal)
 {
-    return Exception(Format("无法写入%s“%s”：%s。请让当前用户可以写入它，或改用其他数据目录。", what, path, reason));
+    QStringList problems;
+    for (const auto& [what, path] : {std::pair{"数据库", store}, {"回滚日志", journal}}) {
+        for (const auto& [verb, mode] : {std::pair{"读取", R_OK}, {"写入", W_OK}}) {
+            if (const QString problem = AccessProblem(path, mode); !problem.isEmpty()) {
+                problems += Format("无法%s%s“%s”：%s", verb, what, path, problem);
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
+// An ordinary look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, and
+// nothing that lies beside the store is ever removed, since another program may have made it. So a store with a log
+// is read through a read-only connection and with that log, which may hold data. Without one, the file alone is the
+// store, and is first read as one that does not change, which makes nothing beside it and takes no lock.
+//
+// What a look without a lock finds damaged may be what a writer changed meanwhile, so the look that decides is made
+// under the shared lock that keeps writers from the file. A journal beside the store then belongs to a writer that
+// has not yet touched the file, or was left by one that was stopped: only a read-write connection plays that back,
+// as any ordinary opening would, and only once this process lets go of its lock.
+StoreState LookAt(const QString& path)
+{
+    // A look that cannot read the file would take it for a damaged one.
+    if (const QString problem = AccessProblem(path, R_OK); !problem.isEmpty())
+        throw CannotUse("读取", "数据库", path, problem);
+    const QString log = path + "-wal";
+    const QString journal = path + "-journal";
+    if (IsTaken(log))
+        return LookThrough(path, Database::Access::ReadOnly);
+    if (!IsTaken(journal) && LookThrough(path, Database::Access::Unchanging) == StoreState::Sound)
+        return StoreState::Sound;
+    bool leftOver = false;
+    {
+        const SharedLock lock(path);
+        leftOver = !IsTaken(log) && IsLeftOver(journal, lock);
+        if (!IsTaken(log) && !leftOver) {
+            const StoreState locked = LookThrough(path, Database::Access::Unchanging);
+            if (!IsTaken(log)) // which came meanwhile, and may have been copied into the file as it was read
+                return locked;
+        }
+    }
+    if (!leftOver)
+        return LookThrough(path, Database::Access::ReadOnly);
+    if (const QStringList problems = RollbackProblems(path, journal); !problems.isEmpty()) {
+        throw Exception(Format("数据库“%s”有一次写入被中断，须按其回滚日志撤销后才能使用，但%s。文件未作改动，"
+                               "请让当前用户可以读写数据库和它的回滚日志，或改用其他数据目录。",
+                               path, problems.join("；")));
+    }
+    return LookThrough(path, Database::Access::ReadWrite);
 }
 
 } // namespace
@@ -224,9 +301,7 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
     const QString path = dataFolder.filePath("books.sqlite");
     if (!QFile::exists(path)) {
         CreateStore(path, dataFolder, enterprises);
-    } else if (const StoreState state = LookAt(path); state == StoreState::InUse) {
-        throw Database::Busy(path);
-    } else if (state == StoreState::Damaged) {
+    } else if (LookAt(path) == StoreState::Damaged) {
         throw Exception(Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
     }
     if (QFile file(path); !file.open(QIODevice::ReadWrite)) {

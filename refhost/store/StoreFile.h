@@ -21,7 +21,8 @@ private:
 /// The path of the folder's store, checked to be sound. Without one, a store is made there with that many sample
 /// enterprises; in a folder that this host holds as its `DataFolder`, only a whole one ever lies at the path. A
 /// damaged one is left as it is, and is a failure, as is one that another program holds for longer than the busy
-/// timeout.
+/// timeout, one that the user may not read, and one whose interrupted write the user may not undo; each with its
+/// reason.
 QString PrepareStore(const QDir& dataFolder, int enterprises);
 
 } // namespace refhost

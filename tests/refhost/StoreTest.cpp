@@ -4,6 +4,7 @@
 #include "tests/support/SyncCalls.h"
 #include "tests/support/TestHost.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
@@ -215,6 +216,166 @@ TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
     EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
 }
 
+// The host's start, without its windows.
+class BareHost : public Host
+{
+public:
+    explicit BareHost(const QString& folder) : Host(folder, 3, nullptr) {}
+    bool OpenScreen(const ScreenEntry&) override { return false; }
+
+protected:
+    void CopyDataReceived(int, const QString&) override {}
+};
+
+// What a start on the folder said; empty when the host started.
+QString StartOn(const QString& folder)
+{
+    try {
+        const BareHost host(folder);
+        return {};
+    } catch (const Exception&) {
+        return CurrentExceptionMessage();
+    }
+}
+
+// Another program that writes the store in rollback-journal mode, as sqlite3 or a backup tool may leave it: it holds
+// the write lock for a while and then commits, or commits in a loop until it is told to stop. It is a process of its
+// own, since this one's connections share their locks, and closing a file lets go of all of them.
+class RollbackWriter
+{
+public:
+    RollbackWriter(const QString& path, std::chrono::milliseconds hold)
+    {
+        Start({path, "hold", QString::number(hold.count() / 1000.0)});
+    }
+    explicit RollbackWriter(const QString& path) { Start({path, "loop", "0"}); }
+    ~RollbackWriter() { Finish(); }
+    Q_DISABLE_COPY_MOVE(RollbackWriter)
+
+    /// The writer's own connection sees every one of its commits, and the store is whole.
+    void Finish()
+    {
+        if (m_program.state() == QProcess::NotRunning)
+            return;
+        m_program.closeWriteChannel();
+        EXPECT_TRUE(m_program.waitForFinished(30'000));
+        EXPECT_EQ(m_program.exitCode(), 0) << m_program.readAllStandardError().constData();
+        EXPECT_EQ(m_program.readAllStandardOutput().trimmed(), "ok");
+    }
+
+private:
+    void Start(const QStringList& arguments)
+    {
+        m_program.start("/usr/bin/python3", QStringList{"-c", Script} + arguments);
+        ASSERT_TRUE(m_program.waitForStarted());
+        while (!m_program.canReadLine() && m_program.waitForReadyRead(10'000)) {
+        }
+        ASSERT_EQ(m_program.readLine().trimmed(), "started") << m_program.readAllStandardError().constData();
+    }
+
+    static constexpr char Script[] = R"(
+import select, sqlite3, sys, time
+path, mode, hold = sys.argv[1], sys.argv[2], float(sys.argv[3])
+store = sqlite3.connect(path, timeout=30, isolation_level=None)
+store.execute('PRAGMA journal_mode = DELETE')
+if mode == 'hold':
+    store.execute('BEGIN IMMEDIATE')
+    store.execute('UPDATE agents SET name = name')
+    print('started', flush=True)
+    time.sleep(hold)
+    store.execute('COMMIT')
+    print('ok')
+    sys.exit()
+store.execute('CREATE TABLE IF NOT EXISTS load (id INTEGER PRIMARY KEY, data BLOB)')
+print('started', flush=True)
+commits = 0
+while not select.select([sys.stdin], [], [], 0)[0]:
+    store.execute('BEGIN IMMEDIATE')
+    for row in range(3):
+        store.execute('INSERT INTO load (data) VALUES (randomblob(3000))')
+    store.execute('DELETE FROM load WHERE id = (SELECT min(id) FROM load)')
+    store.execute('COMMIT')
+    commits += 1
+    time.sleep(0.001)
+rows = store.execute('SELECT count(*) FROM load').fetchone()[0]
+check = store.execute('PRAGMA integrity_check').fetchone()[0]
+print('ok' if rows == 2 * commits and check == 'ok' else f'{commits} commits, {rows} rows, {check}')
+)";
+
+    QProcess m_program;
+};
+
+// SQLite lets a statement that has read the store fail at once when it then wants the write lock that another
+// program holds; the host's switch to its journal mode is one. The start waits for it as for any lock.
+TEST(Store, AStartWaitsForAProgramThatWritesInRollbackModeAsLongAsForAnyOther)
+{
+    const QTemporaryDir folder;
+    const QString path = PrepareStore(folder.path(), 20);
+    for (const std::chrono::milliseconds hold : {2000ms, Database::BusyTimeout + 1500ms}) {
+        SCOPED_TRACE(hold.count());
+        const bool longer = hold > Database::BusyTimeout;
+        QFile::remove(folder.filePath("settings.ini"));
+        QString failure;
+        std::chrono::steady_clock::duration took;
+        {
+            const RollbackWriter writer(path, hold);
+            const auto start = std::chrono::steady_clock::now();
+            failure = StartOn(folder.path());
+            took = std::chrono::steady_clock::now() - start;
+        }
+        EXPECT_EQ(failure,
+                  longer ? Format("数据库“%s”正被其他程序使用，等待10秒后仍未释放。请关闭使用它的程序后重试。", path)
+                         : "");
+        EXPECT_GE(took, longer ? Database::BusyTimeout : hold - 500ms);
+        EXPECT_LT(took, longer ? hold : Database::BusyTimeout);
+        // A refused start writes no settings; one that succeeds leaves the store in its own journal mode.
+        EXPECT_EQ(QFile::exists(folder.filePath("settings.ini")), !longer);
+        EXPECT_EQ(Database(path).Value("PRAGMA journal_mode"), longer ? "delete" : "wal");
+    }
+}
+
+// The look without a lock may read the header and the pages of different commits, while a journal stands beside
+// the store or not; and the switch of the journal mode may find the write lock taken. Neither is the store's fault.
+TEST(Store, AProgramThatCommitsInALoopInRollbackModeNeverMakesAStartFail)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("sound")));
+    const QString sound = PrepareStore(folder.filePath("sound"), 20);
+    // Large enough that a look at it lasts several of the writer's commits.
+    Database(sound).Run("CREATE TABLE filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 4000) SELECT i, randomblob(3000) AS data FROM n");
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        const QString data = folder.filePath(QString::number(round));
+        ASSERT_TRUE(QDir().mkpath(data) && QFile::copy(sound, data + "/books.sqlite"));
+        RollbackWriter writer(data + "/books.sqlite");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * round));
+        EXPECT_EQ(StartOn(data), "");
+        writer.Finish();
+    }
+}
+
+// Such a one is said to be busy, but not to have been waited for.
+TEST(Store, ABusyStoreIsSaidToHaveBeenWaitedForOnlyWhenItWas)
+{
+    TestHost host;
+    Database& database = host.database;
+    database.Run("BEGIN");
+    database.Value("SELECT count(*) FROM agents");
+    Database(host.dataFolder.filePath("books.sqlite")).Run("UPDATE agents SET name = name || 'x'");
+    QString failure;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        database.Run("UPDATE agents SET name = name");
+    } catch (const Database::Busy&) {
+        failure = CurrentExceptionMessage();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    database.Run("ROLLBACK");
+    EXPECT_EQ(failure, Format("数据库“%s”正被其他程序使用。请关闭使用它的程序后重试。",
+                              host.dataFolder.filePath("books.sqlite")));
+}
+
 TEST(Store, AWriteWaitsForTheLockThatAnotherProgramHoldsBriefly)
 {
     TestHost host;
@@ -340,6 +501,86 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
         EXPECT_TRUE(failure.startsWith(head + reason)) << qPrintable(failure);
         EXPECT_TRUE(failure.endsWith("。请让当前用户可以写入它，或改用其他数据目录。")) << qPrintable(failure);
         EXPECT_GT(failure.size(), head.size() + 24) << "with a reason: " << qPrintable(failure);
+    }
+}
+
+// A store that cannot be read, or that a crash left with a journal which this user cannot play back, is not damaged:
+// the refusal names the file that stops it and gives the system's reason, and changes nothing.
+TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can make a store that another user cannot read.";
+    const QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString crashed = folder.filePath("crashed/books.sqlite");
+    {
+        ASSERT_TRUE(QDir().mkpath(folder.filePath("sound")) && QDir().mkpath(folder.filePath("crashed")));
+        const QString sound = PrepareStore(folder.filePath("sound"), 20);
+        Database database(sound);
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        for (const char* suffix : {"", "-journal"}) // as a crash would leave them
+            ASSERT_TRUE(QFile::copy(sound + suffix, crashed + suffix));
+        database.Run("ROLLBACK");
+    }
+    const QString denied = qt_error_string(EACCES);
+    const auto playBack = [&](const QString& path, const QString& problems) {
+        return Format("数据库“%s”有一次写入被中断，须按其回滚日志撤销后才能使用，但%s。文件未作改动，"
+                      "请让当前用户可以读写数据库和它的回滚日志，或改用其他数据目录。",
+                      path, problems);
+    };
+    const struct {
+        bool withJournal;
+        mode_t store;
+        mode_t journal;
+        std::function<QString(const QString& store, const QString& journal)> failure;
+    } cases[] = {
+        {false, 0600, 0,
+         [&](const QString& store, const QString&) {
+             return Format("无法读取数据库“%s”：%s。请让当前用户可以读取它，或改用其他数据目录。", store, denied);
+         }},
+        {true, 0644, 0644,
+         [&](const QString& store, const QString& journal) {
+             return playBack(
+                 store, Format("无法写入数据库“%s”：%s；无法写入回滚日志“%s”：%s", store, denied, journal, denied));
+         }},
+        {true, 0644, 0666,
+         [&](const QString& store, const QString&) {
+             return playBack(store, Format("无法写入数据库“%s”：%s", store, denied));
+         }},
+        {true, 0666, 0600,
+         [&](const QString& store, const QString& journal) {
+             return playBack(store, Format("无法读取回滚日志“%s”：%s", journal, denied));
+         }},
+    };
+    int number = 0;
+    for (const auto& [withJournal, storeMode, journalMode, failure] : cases) {
+        const QString data = folder.filePath(QString::number(++number));
+        SCOPED_TRACE(number);
+        const QString store = data + "/books.sqlite";
+        const QString journal = store + "-journal";
+        ASSERT_TRUE(QDir().mkpath(data) && QFile::copy(crashed, store));
+        ASSERT_EQ(chmod(QFile::encodeName(data).constData(), 0777), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(store).constData(), storeMode), 0);
+        if (withJournal) {
+            ASSERT_TRUE(QFile::copy(crashed + "-journal", journal));
+            ASSERT_EQ(chmod(QFile::encodeName(journal).constData(), journalMode), 0);
+        }
+        const QByteArray storeBefore = ReadWholeFile(store, 1 << 26);
+        const QByteArray journalBefore = withJournal ? ReadWholeFile(journal, 1 << 26) : "none";
+        const MadeFiles made(data);
+        QString said;
+        try {
+            const AsAnotherUser user;
+            PrepareStore(data, 3);
+        } catch (const Exception&) {
+            said = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(said, failure(store, journal));
+        EXPECT_EQ(ReadWholeFile(store, 1 << 26), storeBefore);
+        EXPECT_EQ(QFile::exists(journal) ? ReadWholeFile(journal, 1 << 26) : "none", journalBefore);
+        EXPECT_EQ(made.Names(), QStringList());
     }
 }
 
