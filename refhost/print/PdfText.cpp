@@ -376,7 +376,8 @@ std::optional<char32_t> WrittenName(uint glyph, const CharacterMap& written)
     return named.size() == 1 ? std::optional<char32_t>(named[0]) : std::nullopt;
 }
 
-// Variation selectors, joiners, controls and separators of lines, for which the writer draws no glyph.
+// Joiners, controls and separators of lines, for which the writer draws no glyph. It draws a variation selector as a
+// missing glyph, which a report leaves out.
 bool DrawsNoGlyph(char32_t character)
 {
     switch (QChar::category(character)) {
@@ -386,7 +387,7 @@ bool DrawsNoGlyph(char32_t character)
     case QChar::Separator_Paragraph:
         return true;
     default:
-        return (character >= 0xFE00 && character <= 0xFE0F) || (character >= 0xE0100 && character <= 0xE01EF);
+        return false;
     }
 }
 
