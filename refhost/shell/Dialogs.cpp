@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace refhost {
 
@@ -104,13 +107,13 @@ BusyWindow::BusyWindow(QWidget* parent, bool withBar)
 void BusyWindow::SetText(const QString& text)
 {
     m_text->setText(text);
-    LetEventsThrough();
+    Draw();
 }
 
 void BusyWindow::SetPercent(int percent)
 {
     m_bar->setValue(percent);
-    LetEventsThrough();
+    Draw();
 }
 
 void BusyWindow::Present()
@@ -118,7 +121,10 @@ void BusyWindow::Present()
     if (isVisible())
         return;
     show();
+    AwaitExposure();
     QCoreApplication::processEvents();
+    m_sinceEvents.start();
+    Draw();
 }
 
 // A wait is often over before the window system has answered the window's showing, and a late answer could still
@@ -132,12 +138,30 @@ void BusyWindow::Dismiss()
     destroy(); // late answers find no window; the next showing makes one anew
 }
 
-// Not at every change: painting would take longer than the work of a batch run.
-void BusyWindow::LetEventsThrough()
+// The work that follows may keep the event loop from running for long, as a host call does that waits for a store
+// that another program holds; so what the window says is on the screen before it goes on. Events are let through
+// only now and then: painting all windows at every change would take longer than the work of a batch run.
+void BusyWindow::Draw()
 {
-    if (isVisible() && m_sinceEvents.hasExpired(30)) {
+    if (!isVisible())
+        return;
+    layout()->activate();
+    repaint();
+    if (m_sinceEvents.hasExpired(30)) {
         QCoreApplication::processEvents();
         m_sinceEvents.start();
+    }
+}
+
+// A window that has been shown can be drawn on only once the window system says so, which may come a moment later.
+// Only once a showing: a window that the user has minimised since is not drawn on, and need not be.
+void BusyWindow::AwaitExposure()
+{
+    const QDeadlineTimer deadline(std::chrono::seconds(1));
+    while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!windowHandle()->isExposed())
+            QThread::msleep(2);
     }
 }
 

@@ -24,7 +24,8 @@ public:
     void reject() override {}
 
 private:
-    void LetEventsThrough();
+    void Draw();
+    void AwaitExposure();
 
     QLabel* m_text;
     QProgressBar* m_bar;

@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QThread>
 
 using namespace refhost;
@@ -150,6 +152,61 @@ TEST(Program, ShowsWhyItCannotStartInABox)
     }});
     ShowStartFailure(message);
     EXPECT_EQ(shown, "Velmora 参考宿主程序|" + message + '|' + QString::number(Qt::PlainText));
+}
+
+// What the progress window's text and bar last drew on the screen.
+class Drawn : public QObject
+{
+public:
+    Drawn(QLabel* text, QProgressBar* bar) : m_text(text), m_bar(bar)
+    {
+        text->installEventFilter(this);
+        bar->installEventFilter(this);
+    }
+    QString text;
+    int percent = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_text)
+            text = m_text->text();
+        else if (event->type() == QEvent::Paint && watched == m_bar)
+            percent = m_bar->value();
+        return false;
+    }
+
+private:
+    QLabel* m_text;
+    QProgressBar* m_bar;
+};
+
+// A host call lets no events through while it waits, however long another program holds the store, so what the
+// window says of each enterprise must be on the screen before the call for it begins.
+TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
+{
+    TestHost host;
+    QWidget mainWindow;
+    mainWindow.show();
+    const Ref<IProgressView> progress = Make<Dialogs>(host, &mainWindow)->NewProgressView();
+    progress->Show();
+    progress->BeginStep(0, 100);
+    progress->SetCaption("数据正在处理");
+    auto* window = mainWindow.findChild<QDialog*>("busyWindow");
+    ASSERT_TRUE(window);
+    const Drawn drawn(window->findChild<QLabel*>(), window->findChild<QProgressBar*>());
+    // Of many enterprises, the bar may stay where it was while the text changes.
+    for (const auto& [text, percent] : {std::pair{"正在处理第1家企业，共200家企业", 0},
+                                        {"正在处理第2家企业，共200家企业", 1},
+                                        {"正在处理第3家企业，共200家企业", 1},
+                                        {"正在处理第200家企业，共200家企业", 100}}) {
+        progress->SetText(text);
+        progress->SetPosition(percent);
+        EXPECT_EQ(drawn.text, text);
+        EXPECT_EQ(drawn.percent, percent);
+    }
+    EXPECT_EQ(window->windowTitle(), "数据正在处理");
+    progress->Close();
 }
 
 } // namespace
