@@ -1,12 +1,15 @@
 #include "refhost/shell/Dialogs.h"
+#include "refhost/shell/MainWindow.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
 #include "tests/support/Replies.h"
 #include "tests/support/TestHost.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -207,6 +210,66 @@ TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
     }
     EXPECT_EQ(window->windowTitle(), "数据正在处理");
     progress->Close();
+}
+
+// The pickers of the host's window: every enterprise in the store's order, and the working month with the six before
+// it, newest first.
+TEST(Program, PicksAnyEnterpriseAndAnyMonthOfTheSampleHistory)
+{
+    const QTemporaryDir folder;
+    MainWindow host({.dataFolder = folder.path()});
+    const auto items = [&](const char* name) {
+        auto* picker = host.findChild<QComboBox*>(name);
+        QStringList shown;
+        for (int index = 0; picker && index < picker->count(); ++index)
+            shown += picker->itemText(index) + '=' + picker->itemData(index).toString();
+        return shown;
+    };
+    QStringList agents;
+    for (const AgentRecord& agent : host.books.Agents())
+        agents += agent.name + '=' + QString::number(agent.id);
+    ASSERT_EQ(agents.size(), DefaultEnterprises);
+    EXPECT_EQ(items("agentPicker"), agents);
+    EXPECT_EQ(items("monthPicker"),
+              QStringList({"2026年11月=202611", "2026年10月=202610", "2026年09月=202609", "2026年08月=202608",
+                           "2026年07月=202607", "2026年06月=202606", "2026年05月=202605"}));
+}
+
+// The open dialog starts in the data folder, or where the host's services ask, and lists only the files of the filter.
+TEST(Program, TheOpenDialogShowsTheFilesOfItsFilterWhereTheHostAsks)
+{
+    TestHost host;
+    QWidget mainWindow;
+    const Ref<IUIService> dialogs = Make<Dialogs>(host, &mainWindow);
+    const QString elsewhere = QDir(host.dataFolder.filePath("media")).absolutePath();
+    QDir().mkpath(elsewhere);
+    struct Case {
+        QString filter;
+        QString openFolder;
+        QString chosen;
+        QString shown;
+    } cases[] = {
+        {"Excel文件(*.xls;*.xlsx)|*.xls;*.xlsx", "", host.dataFolder.filePath("a.xlsx"),
+         "打开|Excel文件 (*.xls *.xlsx)|" + host.dataFolder.path()},
+        {"反馈文件(*.vmf)|*.vmf", elsewhere, elsewhere + "/b.vmf", "打开|反馈文件 (*.vmf)|" + elsewhere},
+        {"反馈文件(*.vmf)|*.vmf", "", "", "打开|反馈文件 (*.vmf)|" + host.dataFolder.path()},
+    };
+    for (const Case& item : cases) {
+        if (!item.chosen.isEmpty())
+            WriteWholeFile(item.chosen, "");
+        host.openFolder = item.openFolder;
+        QString shown;
+        const Replies user({[&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_TRUE(dialog);
+            shown = dialog->windowTitle() + '|' + dialog->nameFilters().join(';') + '|' + dialog->directory().path();
+            ChooseFile(dialog, item.chosen);
+        }});
+        QString fileName = "old";
+        EXPECT_EQ(dialogs->SelectOpenFile(fileName, "打开", item.filter, 0), !item.chosen.isEmpty());
+        EXPECT_EQ(shown, item.shown);
+        EXPECT_EQ(fileName, item.chosen);
+    }
 }
 
 } // namespace
