@@ -84,6 +84,56 @@ TEST_F(CorrectScreen, ListsTheRangeAndRefusesAWrongOne)
     EXPECT_EQ(grid->RootNodeCount(), 0);
 }
 
+// The first, a middle and the last row get figures that a slip could confuse: taxpayers apart from person-times,
+// income, payable and paid all different.
+TEST_F(CorrectScreen, ShowsEachFigureOfEachDeclarationInItsOwnColumn)
+{
+    const struct {
+        const char* month;
+        TDateTime sent;
+        Money income, payable, paid;
+        int taxpayers, personTimes;
+    } figures[] = {
+        {NeverSent, NEVER_SENT, Yuan(9), Yuan(0.9), Yuan(0), 4, 9},
+        {BeingCorrected, ToDateTime({2026, 9, 8}, {10, 21, 1}), Yuan(100), Yuan(10), Yuan(1), 3, 5},
+        {Unpaid, ToDateTime({2026, 11, 9}), Yuan(1234567.89), Yuan(246913.58), Yuan(0), 1, 12},
+    };
+    for (const auto& [month, sent, income, payable, paid, taxpayers, personTimes] : figures) {
+        DeclarationRecord record = Stored(month);
+        std::tie(record.lastSendTime, record.income, record.payable, record.paid, record.taxpayers,
+                 record.personTimes) = std::tie(sent, income, payable, paid, taxpayers, personTimes);
+        host.books.Save(record);
+    }
+    Open();
+    Search({}, {});
+
+    QStringList captions;
+    for (int column = MonthColumn; column <= OperationColumn; ++column)
+        captions += grid->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"所得月份", "申报种类", "申报时间", "纳税人数", "收入总额", "应纳税额",
+                                     "实际应纳税额", "申报类型", "操作"}));
+    EXPECT_TRUE(grid->isColumnHidden(5));
+
+    const struct {
+        int row;
+        QStringList texts;
+    } rows[] = {
+        {0, {"2026年05月", "扣缴所得税报告表", "", "4", "9.00", "0.90", "0.90", "正常申报", ""}},
+        {3, {"2026年08月", "扣缴所得税报告表", "2026/9/8 10:21:01", "3", "100.00", "11.00", "10.00", "更正申报", ""}},
+        {5,
+         {"2026年10月", "扣缴所得税报告表", "2026/11/9", "1", "1,234,567.89", "246,913.58", "246,913.58", "正常申报",
+          ""}},
+    };
+    ASSERT_EQ(grid->RootNodeCount(), 6);
+    EXPECT_EQ(ColumnTexts(grid, MonthColumn),
+              (QStringList{"2026年05月", "2026年06月", "2026年07月", "2026年08月", "2026年09月", "2026年10月"}));
+    EXPECT_EQ(grid->Text(2, 7), ""); // a supplementary declaration is neither a normal one nor a correction
+    for (const auto& [row, texts] : rows) {
+        for (int column = 0; column < texts.size(); ++column)
+            EXPECT_EQ(grid->Text(row, column), texts[column]) << row << ' ' << column;
+    }
+}
+
 TEST_F(CorrectScreen, AgencyEditionLeavesOutTwoReportsOnlyWithinARange)
 {
     host.settings.onlySB0603 = true;
