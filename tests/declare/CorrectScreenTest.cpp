@@ -71,6 +71,16 @@ TEST_F(CorrectScreen, ListsTheRangeAndRefusesAWrongOne)
 {
     host.SwitchMonth(Paid);
     Open();
+    for (const char* name : {"cbbQSSBYF", "cbbZZSBYF"}) {
+        const auto* months = Child<QComboBox>(screen, name);
+        QStringList items;
+        for (int index = 0; index < months->count(); ++index)
+            items += months->itemText(index);
+        EXPECT_EQ(items, (QStringList{NO_SELECTION, "2026年11月", "2026年10月", "2026年09月", "2026年08月",
+                                      "2026年07月", "2026年06月", "2026年05月"}))
+            << name;
+        EXPECT_EQ(months->currentText(), "2026年09月") << name;
+    }
     EXPECT_EQ(ColumnTexts(grid, MonthColumn), QStringList{"2026年09月"});
     Search({}, {});
     EXPECT_EQ(grid->RootNodeCount(), 6); // the working month has no taxpayers before it is generated
