@@ -4,6 +4,7 @@
 #include "tests/support/TestHost.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 using namespace refhost;
 
@@ -141,6 +142,48 @@ TEST_F(CorrectScreen, ShowsEachFigureOfEachDeclarationInItsOwnColumn)
     for (const auto& [row, texts] : rows) {
         for (int column = 0; column < texts.size(); ++column)
             EXPECT_EQ(grid->Text(row, column), texts[column]) << row << ' ' << column;
+    }
+}
+
+// The pictures stand where the grid looks for clicks: two side by side, or one in the middle.
+TEST_F(CorrectScreen, EachRowShowsThePicturesOfWhatItAllows)
+{
+    enum Slot { Left, Right, Centre };
+    const struct {
+        const char* month;
+        std::vector<std::pair<const char*, Slot>> pictures;
+    } rows[] = {
+        {NeverSent, {{"imgCancel", Centre}}}, {BeingInvalidated, {{"imgZFCLZ", Centre}}},
+        {Supplement, {{"imgZF", Centre}}},    {BeingCorrected, {{"imgCancel", Centre}}},
+        {Paid, {{"imgModify", Centre}}},      {Unpaid, {{"imgModify", Left}, {"imgZF", Right}}},
+    };
+    Open();
+    Search({}, {});
+    ASSERT_EQ(grid->RootNodeCount(), std::ssize(rows));
+    const QImage shown = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        const QRect cell = CellRect(grid, row, OperationColumn);
+        for (const auto& [name, slot] : rows[row].pictures) {
+            const QImage picture =
+                Child<QLabel>(screen, name)->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            const int middle = cell.width() / 2;
+            const int left = slot == Centre ? (cell.width() - picture.width()) / 2
+                             : slot == Left ? (middle - picture.width()) / 2 + 3
+                                            : middle + (cell.width() - middle - picture.width()) / 2 - 3;
+            const QPoint origin = cell.topLeft() + QPoint(left, (cell.height() - picture.height()) / 2);
+            int differing = 0;
+            int opaque = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) != 255)
+                        continue;
+                    ++opaque;
+                    differing += shown.pixel(origin + QPoint(x, y)) != picture.pixel(x, y);
+                }
+            }
+            EXPECT_GT(opaque, picture.width() * picture.height() / 2) << name;
+            EXPECT_EQ(differing, 0) << rows[row].month << ' ' << name;
+        }
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(DeclareScreen, GoesFromGenerationToFeedback)
     EXPECT_EQ(host.Received(WM_HOST_DATACHANGED), QList<LPARAM>(3, DATACHANGED_DECLARE));
 }
 
-// Three declarations whose figures a slip could confuse: more person-times than taxpayers, income, payable and paid
+// Four declarations whose figures a slip could confuse: more person-times than taxpayers, income, payable and paid
 // all different, and each with another state, send time and type.
 TEST_F(DeclareScreen, ShowsEachFigureOfEachDeclarationInItsOwnColumn)
 {
@@ -154,6 +154,15 @@ TEST_F(DeclareScreen, ShowsEachFigureOfEachDeclarationInItsOwnColumn)
                          .income = Yuan(2000.5),
                          .taxpayers = 2,
                          .personTimes = 4});
+    // A correction has taken away the tax that was paid.
+    save(REPORT_SB0636, {.type = SBTYPE_CORRECTION,
+                         .state = SBSTATE_PAID,
+                         .feedbackResult = FKRESULT_SUCCESS,
+                         .lastSendTime = ToDateTime({2026, 12, 7}, {8, 0, 0}),
+                         .income = Yuan(10),
+                         .paid = Yuan(0.01),
+                         .taxpayers = 7,
+                         .personTimes = 8});
     save(REPORT_SB0639, {.type = SBTYPE_SUPPLEMENT,
                          .income = Yuan(1234567.89),
                          .payable = Yuan(246913.58),
@@ -174,6 +183,8 @@ TEST_F(DeclareScreen, ShowsEachFigureOfEachDeclarationInItsOwnColumn)
          "正常申报", ""},
         {"", "特定行业工资薪金报告表", "申报成功", "4", "2,000.50", "0.00", "0.00", "无需缴款", "2026/12/5", "更正申报",
          ""},
+        {"", "限售股转让所得报告表", "已扣款", "8", "10.00", "0.01", "0.00", "无需缴款", "2026/12/7 08:00:00",
+         "更正申报", ""},
         {"", "上市公司派发股息红利报告表", "未报送", "6", "1,234,567.89", "246,913.59", "246,913.58", "0.01", "",
          "补录申报", ""},
     };
