@@ -140,6 +140,25 @@ TEST_F(DetailView, PrintsThePageInTheGridsOrder)
             for (const QString& number : ColumnTexts(rows, DocumentNumber))
                 ASSERT_GE(at = paper.indexOf(number, at), 0) << number.toStdString() << paper.toStdString();
             EXPECT_TRUE(paper.contains("第2/5页，20条记录"));
+
+            // The heads of the columns that the grid shows, then its cells, row by row, and nothing else.
+            EXPECT_TRUE(paper.startsWith("扣缴所得税报告表明细")) << paper.left(100).toStdString();
+            const qsizetype table = paper.indexOf("姓名");
+            for (const QString& head :
+                 {host.books.FindAgent(LargeAgent).name, QString("所得期间：2026-11-01至2026-11-30")}) {
+                const qsizetype place = paper.indexOf(head);
+                EXPECT_TRUE(place >= 0 && place < table) << head.toStdString();
+            }
+            QString shown;
+            for (int row = -1; row < rows->RootNodeCount(); ++row) {
+                for (int column = 0; column < rows->ColumnCount(); ++column) {
+                    if (!rows->isColumnHidden(column))
+                        shown += row < 0 ? rows->model()->headerData(column, Qt::Horizontal).toString()
+                                         : rows->Text(row, column);
+                }
+            }
+            EXPECT_EQ(paper.mid(table),
+                      shown.remove(' ') + "以上为查询结果的第2/5页，20条记录；全部共93条记录。" + "第1页共1页");
         };
         Click(Child(dialog, "btnPageNext"));
         expectPrintedAsShown("btnAdd");
