@@ -199,7 +199,7 @@ TEST_F(DetailView, TheFooterSumsTheAmountsCountsTheRowsAndLeavesTheRestEmpty)
     EXPECT_TRUE(Details(0, [&] {
         auto* footer = Child<TVirtualStringTree>(dialog, "vstFooter");
         for (const auto& [page, rowCount] : {std::pair{1, 20}, {5, 13}}) {
-            while (!Paging().contains(Format("%d/5", page)))
+            for (int turn = 0; turn < 5 && !Paging().contains(Format("%d/5", page)); ++turn)
                 Click(Child(dialog, "btnPageNext"));
             ASSERT_EQ(rows->RootNodeCount(), rowCount);
             ASSERT_EQ(rows->ColumnCount(), fields.size());
