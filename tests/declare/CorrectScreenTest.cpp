@@ -4,6 +4,7 @@
 #include "tests/support/TestHost.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 using namespace refhost;
 
@@ -71,6 +72,16 @@ TEST_F(CorrectScreen, ListsTheRangeAndRefusesAWrongOne)
 {
     host.SwitchMonth(Paid);
     Open();
+    for (const char* name : {"cbbQSSBYF", "cbbZZSBYF"}) {
+        const auto* months = Child<QComboBox>(screen, name);
+        QStringList items;
+        for (int index = 0; index < months->count(); ++index)
+            items += months->itemText(index);
+        EXPECT_EQ(items, (QStringList{NO_SELECTION, "2026年11月", "2026年10月", "2026年09月", "2026年08月",
+                                      "2026年07月", "2026年06月", "2026年05月"}))
+            << name;
+        EXPECT_EQ(months->currentText(), "2026年09月") << name;
+    }
     EXPECT_EQ(ColumnTexts(grid, MonthColumn), QStringList{"2026年09月"});
     Search({}, {});
     EXPECT_EQ(grid->RootNodeCount(), 6); // the working month has no taxpayers before it is generated
@@ -82,6 +93,98 @@ TEST_F(CorrectScreen, ListsTheRangeAndRefusesAWrongOne)
     Search({}, Paid);
     EXPECT_EQ(host.messages, (QStringList{"所得月份起不能大于所得月份止。", "请输入终止月份。", "请输入起始月份。"}));
     EXPECT_EQ(grid->RootNodeCount(), 0);
+}
+
+// The first, a middle and the last row get figures that a slip could confuse: taxpayers apart from person-times,
+// income, payable and paid all different.
+TEST_F(CorrectScreen, ShowsEachFigureOfEachDeclarationInItsOwnColumn)
+{
+    const struct {
+        const char* month;
+        TDateTime sent;
+        Money income, payable, paid;
+        int taxpayers, personTimes;
+    } figures[] = {
+        {NeverSent, NEVER_SENT, Yuan(9), Yuan(0.9), Yuan(0), 4, 9},
+        {BeingCorrected, ToDateTime({2026, 9, 8}, {10, 21, 1}), Yuan(100), Yuan(10), Yuan(1), 3, 5},
+        {Unpaid, ToDateTime({2026, 11, 9}), Yuan(1234567.89), Yuan(246913.58), Yuan(0), 1, 12},
+    };
+    for (const auto& [month, sent, income, payable, paid, taxpayers, personTimes] : figures) {
+        DeclarationRecord record = Stored(month);
+        std::tie(record.lastSendTime, record.income, record.payable, record.paid, record.taxpayers,
+                 record.personTimes) = std::tie(sent, income, payable, paid, taxpayers, personTimes);
+        host.books.Save(record);
+    }
+    Open();
+    Search({}, {});
+
+    QStringList captions;
+    for (int column = MonthColumn; column <= OperationColumn; ++column)
+        captions += grid->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"所得月份", "申报种类", "申报时间", "纳税人数", "收入总额", "应纳税额",
+                                     "实际应纳税额", "申报类型", "操作"}));
+    EXPECT_TRUE(grid->isColumnHidden(5));
+
+    const struct {
+        int row;
+        QStringList texts;
+    } rows[] = {
+        {0, {"2026年05月", "扣缴所得税报告表", "", "4", "9.00", "0.90", "0.90", "正常申报", ""}},
+        {3, {"2026年08月", "扣缴所得税报告表", "2026/9/8 10:21:01", "3", "100.00", "11.00", "10.00", "更正申报", ""}},
+        {5,
+         {"2026年10月", "扣缴所得税报告表", "2026/11/9", "1", "1,234,567.89", "246,913.58", "246,913.58", "正常申报",
+          ""}},
+    };
+    ASSERT_EQ(grid->RootNodeCount(), 6);
+    EXPECT_EQ(ColumnTexts(grid, MonthColumn),
+              (QStringList{"2026年05月", "2026年06月", "2026年07月", "2026年08月", "2026年09月", "2026年10月"}));
+    EXPECT_EQ(grid->Text(2, 7), ""); // a supplementary declaration is neither a normal one nor a correction
+    for (const auto& [row, texts] : rows) {
+        for (int column = 0; column < texts.size(); ++column)
+            EXPECT_EQ(grid->Text(row, column), texts[column]) << row << ' ' << column;
+    }
+}
+
+// The pictures stand where the grid looks for clicks: two side by side, or one in the middle.
+TEST_F(CorrectScreen, EachRowShowsThePicturesOfWhatItAllows)
+{
+    enum Slot { Left, Right, Centre };
+    const struct {
+        const char* month;
+        std::vector<std::pair<const char*, Slot>> pictures;
+    } rows[] = {
+        {NeverSent, {{"imgCancel", Centre}}}, {BeingInvalidated, {{"imgZFCLZ", Centre}}},
+        {Supplement, {{"imgZF", Centre}}},    {BeingCorrected, {{"imgCancel", Centre}}},
+        {Paid, {{"imgModify", Centre}}},      {Unpaid, {{"imgModify", Left}, {"imgZF", Right}}},
+    };
+    Open();
+    Search({}, {});
+    ASSERT_EQ(grid->RootNodeCount(), std::ssize(rows));
+    const QImage shown = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        const QRect cell = CellRect(grid, row, OperationColumn);
+        for (const auto& [name, slot] : rows[row].pictures) {
+            const QImage picture =
+                Child<QLabel>(screen, name)->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            const int middle = cell.width() / 2;
+            const int left = slot == Centre ? (cell.width() - picture.width()) / 2
+                             : slot == Left ? (middle - picture.width()) / 2 + 3
+                                            : middle + (cell.width() - middle - picture.width()) / 2 - 3;
+            const QPoint origin = cell.topLeft() + QPoint(left, (cell.height() - picture.height()) / 2);
+            int differing = 0;
+            int opaque = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) != 255)
+                        continue;
+                    ++opaque;
+                    differing += shown.pixel(origin + QPoint(x, y)) != picture.pixel(x, y);
+                }
+            }
+            EXPECT_GT(opaque, picture.width() * picture.height() / 2) << name;
+            EXPECT_EQ(differing, 0) << rows[row].month << ' ' << name;
+        }
+    }
 }
 
 TEST_F(CorrectScreen, AgencyEditionLeavesOutTwoReportsOnlyWithinARange)

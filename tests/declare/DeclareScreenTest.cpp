@@ -54,6 +54,40 @@ protected:
         return files.first().filePath();
     }
 
+    /// The agent's first file in the feedback folder.
+    QString FeedbackFileOf(int agentId)
+    {
+        const QString pattern = '*' + host.books.FindAgent(agentId).code + '*';
+        return QDir(host.books.FeedbackFolder()).entryInfoList({pattern}, QDir::Files, QDir::Name).value(0).filePath();
+    }
+
+    /// "enabled" when both network buttons stayed so; else "disabled" and what the countdown showed, a number each
+    /// second, until they came back.
+    QString Countdown()
+    {
+        const auto enabled = [&] {
+            EXPECT_EQ(Child(screen, "btnFSSB")->isEnabled(), Child(screen, "btnHQFK")->isEnabled());
+            return Child(screen, "btnFSSB")->isEnabled();
+        };
+        if (enabled())
+            return "enabled";
+        const QLabel* time = Child<QLabel>(screen, "lblTime");
+        QStringList shown{"disabled"};
+        EXPECT_TRUE(WaitFor([&] {
+            if (!time->text().isEmpty() && shown.last() != time->text())
+                shown += time->text();
+            return enabled();
+        }));
+        EXPECT_EQ(time->text(), "");
+        return shown.join(' ');
+    }
+
+    /// The caption of the last result window, and the messages.
+    QString Shown()
+    {
+        return (host.results.empty() ? "" : host.results.back().caption) + '|' + host.messages.join('|');
+    }
+
     TestHost host;
     TForm* screen = nullptr;
     TVirtualStringTree* grid = nullptr;
@@ -95,6 +129,70 @@ TEST_F(DeclareScreen, GoesFromGenerationToFeedback)
 
     host.Close(screen);
     EXPECT_EQ(host.Received(WM_HOST_DATACHANGED), QList<LPARAM>(3, DATACHANGED_DECLARE));
+}
+
+// Four declarations whose figures a slip could confuse: more person-times than taxpayers, income, payable and paid
+// all different, and each with another state, send time and type.
+TEST_F(DeclareScreen, ShowsEachFigureOfEachDeclarationInItsOwnColumn)
+{
+    const auto save = [&](const char* report, DeclarationRecord record) {
+        record.key = {PlainAgent, WorkingMonth, report};
+        host.books.Save(record);
+    };
+    save(REPORT_SB0603, {.state = SBSTATE_DECLARED_UNPAID,
+                         .feedbackResult = FKRESULT_SUCCESS,
+                         .lastSendTime = ToDateTime({2026, 12, 3}, {14, 5, 9}),
+                         .income = Yuan(100),
+                         .payable = Yuan(10),
+                         .paid = Yuan(9),
+                         .taxpayers = 3,
+                         .personTimes = 5});
+    save(REPORT_SB0611, {.type = SBTYPE_CORRECTION,
+                         .state = SBSTATE_NO_PAYMENT,
+                         .feedbackResult = FKRESULT_SUCCESS,
+                         .lastSendTime = ToDateTime({2026, 12, 5}),
+                         .income = Yuan(2000.5),
+                         .taxpayers = 2,
+                         .personTimes = 4});
+    // A correction has taken away the tax that was paid.
+    save(REPORT_SB0636, {.type = SBTYPE_CORRECTION,
+                         .state = SBSTATE_PAID,
+                         .feedbackResult = FKRESULT_SUCCESS,
+                         .lastSendTime = ToDateTime({2026, 12, 7}, {8, 0, 0}),
+                         .income = Yuan(10),
+                         .paid = Yuan(0.01),
+                         .taxpayers = 7,
+                         .personTimes = 8});
+    save(REPORT_SB0639, {.type = SBTYPE_SUPPLEMENT,
+                         .income = Yuan(1234567.89),
+                         .payable = Yuan(246913.58),
+                         .paid = Yuan(0.01),
+                         .taxpayers = 1,
+                         .personTimes = 6});
+    Open(PlainAgent);
+
+    QStringList captions;
+    for (int column = Check; column <= Operation; ++column)
+        captions += grid->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"", "申报种类", "报表状态", "纳税人次", "收入总额", "应纳税额", "实际应纳税额",
+                                     "已缴税额", "最近发送时间", "申报类型", "操作"}));
+    EXPECT_TRUE(grid->isColumnHidden(Tax) && grid->isColumnHidden(Operation));
+
+    const QStringList rows[] = {
+        {"", "扣缴所得税报告表", "申报成功未扣款", "5", "100.00", "19.00", "10.00", "9.00", "2026/12/3 14:05:09",
+         "正常申报", ""},
+        {"", "特定行业工资薪金报告表", "申报成功", "4", "2,000.50", "0.00", "0.00", "无需缴款", "2026/12/5", "更正申报",
+         ""},
+        {"", "限售股转让所得报告表", "已扣款", "8", "10.00", "0.01", "0.00", "无需缴款", "2026/12/7 08:00:00",
+         "更正申报", ""},
+        {"", "上市公司派发股息红利报告表", "未报送", "6", "1,234,567.89", "246,913.59", "246,913.58", "0.01", "",
+         "补录申报", ""},
+    };
+    ASSERT_EQ(grid->RootNodeCount(), std::size(rows));
+    for (int row = 0; row < grid->RootNodeCount(); ++row) {
+        for (int column = Check; column <= Operation; ++column)
+            EXPECT_EQ(grid->Text(row, column), rows[row].value(column)) << row << ' ' << column;
+    }
 }
 
 TEST_F(DeclareScreen, ShowsEveryAcceptedState)
@@ -223,6 +321,107 @@ TEST_F(DeclareScreen, CountdownResumesFromTheLastSend)
     }
     Ready("btnFSSB");
     EXPECT_EQ(time->text(), "");
+}
+
+// What happens behind the screen's back once it has loaded, so that the operation is refused by the host.
+enum class Meanwhile { Nothing, SentByNetwork, FetchedTwice, FeedbackRead, ChoiceCancelled, Declined };
+
+struct Outcome {
+    const char* name;
+    int agent;
+    Meanwhile meanwhile;
+    const char* operation; // an entry of a button's menu, or "撤销"
+    QString shown;
+    QString buttons;
+};
+
+const Outcome Outcomes[] = {
+    {"NetworkSend", LargeAgent, Meanwhile::Nothing, "网络申报", "网络申报结果|", "disabled 1 0"},
+    {"NetworkSendRefused", AwaitingAgent, Meanwhile::Nothing, "网络申报",
+     "|报表名称为[扣缴所得税报告表]，报表状态为[未反馈]的报表不允许申报。", "enabled"},
+    {"NetworkSendFails", LargeAgent, Meanwhile::SentByNetwork, "网络申报",
+     "|2026年11月扣缴所得税报告表的状态为[未反馈]，不能申报。", "disabled"},
+    {"NetworkFeedback", AwaitingAgent, Meanwhile::Nothing, "网络反馈", "网络反馈结果|", "disabled 1 0"},
+    {"NetworkFeedbackRefused", LargeAgent, Meanwhile::Nothing, "网络反馈",
+     "|报表名称为[扣缴所得税报告表]，报表状态为[未报送]的报表不允许反馈。", "enabled"},
+    {"NetworkFeedbackFails", AwaitingAgent, Meanwhile::FetchedTwice, "网络反馈",
+     "|2026年11月扣缴所得税报告表的状态为[已扣款]，不能获取反馈。", "disabled"},
+    {"MediaSend", LargeAgent, Meanwhile::Nothing, "介质申报", "介质申报结果|", "enabled"},
+    {"MediaSendRefused", AwaitingAgent, Meanwhile::Nothing, "介质申报",
+     "|报表名称为[扣缴所得税报告表]，报表状态为[未反馈]的报表不允许申报。", "enabled"},
+    {"MediaSendFails", LargeAgent, Meanwhile::SentByNetwork, "介质申报",
+     "|2026年11月扣缴所得税报告表的状态为[未反馈]，不能申报。", "enabled"},
+    {"MediaFeedback", MediaAgent, Meanwhile::Nothing, "介质反馈", "介质反馈结果|", "enabled"},
+    {"MediaFeedbackCancelled", MediaAgent, Meanwhile::ChoiceCancelled, "介质反馈", "|", "enabled"},
+    {"MediaFeedbackFails", MediaAgent, Meanwhile::FeedbackRead, "介质反馈",
+     "|该反馈文件已经导入过，或者对应的申报已被撤销。", "enabled"},
+    {"Revoke", MediaAgent, Meanwhile::Nothing, "撤销", "|撤销成功。", "enabled"},
+    {"RevokeDeclined", MediaAgent, Meanwhile::Declined, "撤销", "|", "enabled"},
+    {"RevokeFails", MediaAgent, Meanwhile::FeedbackRead, "撤销",
+     "|2026年11月扣缴所得税报告表的状态为[申报成功未扣款]，不能撤销。", "enabled"},
+};
+
+class DeclareOutcome : public DeclareScreen, public testing::WithParamInterface<Outcome>
+{
+};
+
+// Each operation ends in success, refusal or failure. A network one keeps both buttons back until the wait between two
+// of them has run out: after a success the whole wait, after a failure what is left of it, which is nothing at first.
+TEST_P(DeclareOutcome, ButtonsFollowIt)
+{
+    const auto& [name, agent, meanwhile, operation, shown, buttons] = GetParam();
+    host.settings.sendInterval = 2;
+    Open(agent);
+    const DeclarationKey key{agent, WorkingMonth};
+    host.fileToOpen = FeedbackFileOf(agent);
+    switch (meanwhile) {
+    case Meanwhile::Nothing:
+        break;
+    case Meanwhile::SentByNetwork:
+        host.books.SendByNetwork({key});
+        break;
+    case Meanwhile::FetchedTwice:
+        host.books.FetchFeedback({key, key});
+        break;
+    case Meanwhile::FeedbackRead:
+        host.books.ReadFeedbackFile(agent, host.fileToOpen);
+        break;
+    case Meanwhile::ChoiceCancelled:
+        host.fileToOpen.clear();
+        break;
+    case Meanwhile::Declined:
+        host.answers = {false};
+        break;
+    }
+    const TDateTime before = Now();
+    if (QString(operation) == "撤销")
+        ClickCell(grid, 0, Operation);
+    else if (QString(operation).endsWith("申报"))
+        Send(operation);
+    else
+        Fetch(operation);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(Countdown(), buttons);
+    // Only a network operation that the host has carried out starts the wait anew for the next start.
+    EXPECT_EQ(host.services->Get<IUserConfig>()->GetLastSendTime() >= before,
+              buttons == "disabled 1 0" && !QString(operation).startsWith("介质"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, DeclareOutcome, testing::ValuesIn(Outcomes),
+                         [](const testing::TestParamInfo<Outcome>& info) { return info.param.name; });
+
+// After a countdown has run out, a failed network operation waits the whole interval again.
+TEST_F(DeclareScreen, AFailureAfterAFinishedCountdownWaitsTheWholeInterval)
+{
+    host.settings.sendInterval = 2;
+    Open(LargeAgent);
+    Send("网络申报");
+    EXPECT_EQ(Countdown(), "disabled 1 0");
+    const DeclarationKey key{LargeAgent, WorkingMonth};
+    host.books.FetchFeedback({key, key});
+    Fetch("网络反馈");
+    EXPECT_EQ(Shown(), "网络申报结果|2026年11月扣缴所得税报告表的状态为[已扣款]，不能获取反馈。");
+    EXPECT_EQ(Countdown(), "disabled 1 0");
 }
 
 TEST(SendWait, EndsForATimeLongAgoOrInTheFuture)

@@ -1,10 +1,14 @@
 #include "declare/f_FrmShowQueryData.h"
+#include "host/f_BusinessIntf.h"
+#include "refhost/services/QueryResult.h"
 #include "refhost/services/TaxItemManager.h"
 #include "tests/support/Documents.h"
 #include "tests/support/NextDialog.h"
 #include "tests/support/TestHost.h"
 
 #include <QLabel>
+
+#include <ranges>
 
 using namespace refhost;
 
@@ -136,6 +140,25 @@ TEST_F(DetailView, PrintsThePageInTheGridsOrder)
             for (const QString& number : ColumnTexts(rows, DocumentNumber))
                 ASSERT_GE(at = paper.indexOf(number, at), 0) << number.toStdString() << paper.toStdString();
             EXPECT_TRUE(paper.contains("第2/5页，20条记录"));
+
+            // The heads of the columns that the grid shows, then its cells, row by row, and nothing else.
+            EXPECT_TRUE(paper.startsWith("扣缴所得税报告表明细")) << paper.left(100).toStdString();
+            const qsizetype table = paper.indexOf("姓名");
+            for (const QString& head :
+                 {host.books.FindAgent(LargeAgent).name, QString("所得期间：2026-11-01至2026-11-30")}) {
+                const qsizetype place = paper.indexOf(head);
+                EXPECT_TRUE(place >= 0 && place < table) << head.toStdString();
+            }
+            QString shown;
+            for (int row = -1; row < rows->RootNodeCount(); ++row) {
+                for (int column = 0; column < rows->ColumnCount(); ++column) {
+                    if (!rows->isColumnHidden(column))
+                        shown += row < 0 ? rows->model()->headerData(column, Qt::Horizontal).toString()
+                                         : rows->Text(row, column);
+                }
+            }
+            EXPECT_EQ(paper.mid(table),
+                      shown.remove(' ') + "以上为查询结果的第2/5页，20条记录；全部共93条记录。" + "第1页共1页");
         };
         Click(Child(dialog, "btnPageNext"));
         expectPrintedAsShown("btnAdd");
@@ -148,6 +171,88 @@ TEST_F(DetailView, PrintsThePageInTheGridsOrder)
         ClickHeader(rows, StaffNumber);
         EXPECT_TRUE(std::ranges::is_sorted(ColumnTexts(rows, StaffNumber), std::greater(), Number));
         expectPrintedAsShown("btnAdd");
+    }));
+}
+
+// The fields of the withholding report's columns, in their order.
+QStringList FieldsOf(const QString& reportCode)
+{
+    QStringList fields;
+    const ColumnList columns(reportCode);
+    for (const Ref<ColumnInfo>& column : columns.columns)
+        fields += column->record.field;
+    return fields;
+}
+
+// A deduction, a rate or a quick deduction is the same for many rows, so that its sum would mean nothing.
+TEST_F(DetailView, TheFooterSumsTheAmountsCountsTheRowsAndLeavesTheRestEmpty)
+{
+    enum Footer { Empty, Count, Sum };
+    const std::map<QString, Footer> footers{
+        {"XM", Count},     {"GH", Empty},     {"ZZLX", Empty}, {"ZZHM", Empty}, {"SDXM", Empty},
+        {"QSRQ", Empty},   {"ZZRQ", Empty},   {"SRE", Sum},    {"MSSD", Sum},   {"MSXMHJ", Sum},
+        {"FYKCBZ", Empty}, {"ZYKCDJZE", Sum}, {"YNSSDE", Sum}, {"SL", Empty},   {"SSKCS", Empty},
+        {"YNSE", Sum},     {"JMSE", Sum},     {"YJSE", Sum},   {"SJYNSE", Sum},
+    };
+    const QStringList fields = FieldsOf(REPORT_SB0603);
+    OpenScreen(LargeAgent);
+    EXPECT_TRUE(Details(0, [&] {
+        auto* footer = Child<TVirtualStringTree>(dialog, "vstFooter");
+        for (const auto& [page, rowCount] : {std::pair{1, 20}, {5, 13}}) {
+            for (int turn = 0; turn < 5 && !Paging().contains(Format("%d/5", page)); ++turn)
+                Click(Child(dialog, "btnPageNext"));
+            ASSERT_EQ(rows->RootNodeCount(), rowCount);
+            ASSERT_EQ(rows->ColumnCount(), fields.size());
+            for (int column = 0; column < fields.size(); ++column) {
+                Money sum;
+                for (const QString& cell : ColumnTexts(rows, column))
+                    sum += Yuan(Number(cell));
+                const Footer kind = footers.at(fields[column]);
+                const QString expected = kind == Count ? Format("记录数：%d", rowCount)
+                                         : kind == Sum ? GetBaseFuncs()->FormatMoney(sum.ToDouble(), 2)
+                                                       : QString();
+                EXPECT_EQ(footer->Text(0, column), expected) << page << ' ' << fields[column].toStdString();
+            }
+        }
+    }));
+}
+
+// Text by pinyin, staff numbers and amounts as numbers: "10" after "9", and 10,000.00 after 9,000.00.
+TEST_F(DetailView, SortsEachColumnBothWaysByWhatItHolds)
+{
+    const QStringList fields = FieldsOf(REPORT_SB0603);
+    const auto rowsAsText = [&] {
+        QStringList texts;
+        for (int row = 0; row < rows->RootNodeCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < rows->ColumnCount(); ++column)
+                cells += rows->Text(row, column);
+            texts += cells.join('|');
+        }
+        texts.sort();
+        return texts;
+    };
+    OpenScreen(LargeAgent);
+    EXPECT_TRUE(Details(0, [&] {
+        const QStringList before = rowsAsText();
+        const QStringList numbers = ColumnTexts(rows, StaffNumber);
+        ASSERT_TRUE(numbers.contains("9") && numbers.contains("10"));
+        for (int column = 0; column < fields.size(); ++column) {
+            if (rows->isColumnHidden(column))
+                continue;
+            const bool asNumbers = fields[column] == "GH" || (column >= Income);
+            const auto precedes = [&](const QString& first, const QString& second) {
+                return asNumbers ? Number(first) < Number(second) : CompareText(first, second) < 0;
+            };
+            rows->scrollTo(rows->model()->index(0, column));
+            ClickHeader(rows, column);
+            EXPECT_TRUE(std::ranges::is_sorted(ColumnTexts(rows, column), precedes)) << fields[column].toStdString();
+            ClickHeader(rows, column);
+            const QStringList descending = ColumnTexts(rows, column);
+            EXPECT_TRUE(std::ranges::is_sorted(descending | std::views::reverse, precedes))
+                << fields[column].toStdString();
+        }
+        EXPECT_EQ(rowsAsText(), before);
     }));
 }
 

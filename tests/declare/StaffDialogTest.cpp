@@ -55,6 +55,12 @@ TEST_F(StaffDialog, GoesThroughARefusalToASaveAndOnToTheSend)
 {
     EXPECT_TRUE(Send(LargeAgent, "网络申报", [&] {
         EXPECT_FALSE(Child(dialog, "sbtn_Close")->isVisible());
+        const auto* posts = Child<QComboBox>(dialog, "cbb_GW");
+        QStringList items;
+        for (int index = 0; index < posts->count(); ++index)
+            items += posts->itemText(index);
+        EXPECT_EQ(items, (QStringList{"办税员", "财务负责人", "法定代表人", "其他"}));
+        EXPECT_EQ(posts->currentIndex(), 0);
         QStringList tabOrder;
         for (int step = 0; step < 6; ++step) {
             tabOrder += dialog->focusWidget()->objectName();

@@ -1,4 +1,11 @@
+#include "refhost/services/DeclarationServices.h"
+#include "refhost/store/Files.h"
 #include "tests/support/TestHost.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace refhost;
 
@@ -64,6 +71,115 @@ TEST(Filing, IncomeIsEnteredOnlyWithTheGenerationThatTakesIt)
     EXPECT_EQ(IncomeItemsOf(host.books.Rows(key)), rowsBefore);
     EXPECT_EQ(host.books.Taxpayers(WrongIncomeAgent).size(), taxpayersBefore);
     EXPECT_TRUE(host.Stored(WrongIncomeAgent).needsBuild);
+}
+
+constexpr const char* FourReports[] = {REPORT_SB0603, REPORT_SB0611, REPORT_SB0636, REPORT_SB0639};
+
+/// The sample enterprise's four reports of the working month, generated.
+Books::Keys GenerateFourReports(TestHost& host)
+{
+    Books::Keys keys;
+    for (const char* report : FourReports) {
+        keys.push_back({FourReportsAgent, WorkingMonth, report});
+        host.books.Generate(keys.back());
+    }
+    return keys;
+}
+
+/// The JSON of a media file, read as another program would: its first line names the kind and seals the rest.
+QJsonObject ReadSealed(const QString& path, const QByteArray& kind)
+{
+    const QByteArray content = ReadWholeFile(path, 1 << 20);
+    const QByteArray json = content.mid(content.indexOf('\n') + 1);
+    EXPECT_EQ(content.left(content.indexOf('\n')),
+              kind + ' ' + QCryptographicHash::hash(json, QCryptographicHash::Sha256).toHex());
+    return QJsonDocument::fromJson(json).object();
+}
+
+TEST(Filing, AMediaSendWritesEachDeclarationWithItsTaxpayersAndTheAnswerToEach)
+{
+    TestHost host;
+    const Books::MediaSend sent = host.books.SendByMedia(GenerateFourReports(host));
+    const QJsonObject declarations = ReadSealed(sent.declarationFile, "VELMORA-DECLARATION-1");
+    const QJsonObject feedback = ReadSealed(sent.feedbackFile, "VELMORA-FEEDBACK-1");
+    EXPECT_TRUE(declarations["sender"].toString().endsWith(host.books.FindAgent(FourReportsAgent).code));
+    EXPECT_EQ(feedback["sender"], declarations["sender"]);
+
+    const QJsonArray entries = declarations["entries"].toArray();
+    const QJsonArray verdicts = feedback["entries"].toArray();
+    ASSERT_EQ(entries.size(), std::ssize(FourReports));
+    ASSERT_EQ(verdicts.size(), std::ssize(FourReports));
+    for (int index = 0; const char* report : FourReports) {
+        SCOPED_TRACE(report);
+        const DeclarationRecord stored = host.Stored(FourReportsAgent, report);
+        QJsonArray taxpayers;
+        for (const IncomeRow& row : host.books.Rows(stored.key))
+            taxpayers.append(QJsonArray{row.taxpayer.documentType, row.taxpayer.documentNumber, row.taxpayer.name});
+        EXPECT_EQ(entries[index].toObject(), (QJsonObject{{"month", WorkingMonth},
+                                                          {"report", report},
+                                                          {"serial", stored.serial},
+                                                          {"payable", qint64(stored.payable.Scaled())},
+                                                          {"taxpayers", taxpayers}}));
+        EXPECT_EQ(verdicts[index].toObject(),
+                  (QJsonObject{{"month", WorkingMonth},
+                               {"report", report},
+                               {"serial", stored.serial},
+                               {"accepted", true},
+                               {"message", Format("模拟税局：申报成功,应缴税额%s元", stored.payable.ToString())}}));
+        ++index;
+    }
+    EXPECT_EQ(entries[0]["taxpayers"].toArray().size(), 5); // not an empty list twice
+}
+
+// Each operation's result is a text file, a line for each declaration.
+TEST(Filing, EachOperationsResultFileNamesEachDeclarationAndWhatBecameOfIt)
+{
+    TestHost host;
+    const Books::Keys keys = GenerateFourReports(host);
+    const auto service = Make<FilingService>(host);
+    const auto listOf = [&](std::initializer_list<int> indexes) {
+        const auto list = Make<DeclarationList>();
+        for (const int index : indexes)
+            list->Add(Make<Declaration>(*host.books.Find(keys[index])));
+        return list;
+    };
+    const auto resultText = [&] {
+        const Ref<IErrorInfo> result = service->GetErrorInfo();
+        EXPECT_EQ(result->GetKind(), RESULTKIND_FILE);
+        return GbkText::FromBytes(ReadWholeFile(result->GetText(), 1 << 20)).ToString();
+    };
+    const auto option = [&](int channel, const QString& file = {}) {
+        const Ref<IDeclareFeedbackOption> chosen = service->NewOption();
+        chosen->SetSBMode(channel);
+        chosen->SetFKFile(file);
+        return chosen;
+    };
+    const auto progress = [&] { return host.services->Get<IUIService>()->NewProgressView(); };
+    const auto accepted = [&](int index) {
+        const DeclarationRecord stored = *host.books.Find(keys[index]);
+        return Format("[%s]模拟税局：申报成功，应缴税额%s元。\r\n", stored.Title(), stored.payable.ToString());
+    };
+
+    ASSERT_EQ(service->Declare(option(CHANNEL_NETWORK), listOf({0, 3}), progress()), 0);
+    EXPECT_EQ(resultText(), "[2026年11月扣缴所得税报告表]已发送至模拟税局，请稍后获取反馈。\r\n"
+                            "[2026年11月上市公司派发股息红利报告表]已发送至模拟税局，请稍后获取反馈。\r\n");
+    ASSERT_EQ(service->GetFeedback(option(CHANNEL_NETWORK), listOf({0, 3}), progress()), 0);
+    EXPECT_EQ(resultText(), accepted(0) + accepted(3));
+
+    ASSERT_EQ(service->Declare(option(CHANNEL_MEDIA), listOf({1, 2}), progress()), 0);
+    const QStringList lines = resultText().split("\r\n");
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"[2026年11月特定行业工资薪金报告表]已写入申报文件。",
+                                            "[2026年11月限售股转让所得报告表]已写入申报文件。", ""}));
+    const QString declarationFile = lines[3].section("申报文件：", 1);
+    const QString feedbackFile = lines[4].section("模拟税局的反馈文件：", 1);
+    EXPECT_TRUE(lines[3].startsWith("申报文件：") && QFileInfo(declarationFile).isFile()) << qPrintable(lines[3]);
+    EXPECT_TRUE(lines[4].startsWith("模拟税局的反馈文件：") && QFileInfo(feedbackFile).isFile())
+        << qPrintable(lines[4]);
+    EXPECT_EQ(lines[5], "");
+    ASSERT_EQ(service->GetFeedback(option(CHANNEL_MEDIA, feedbackFile), nullptr, progress()), 0);
+    EXPECT_EQ(resultText(), accepted(1) + accepted(2));
+    EXPECT_EQ(host.openProgressWindows, 0);
 }
 
 } // namespace
