@@ -1,3 +1,4 @@
+#include "host/f_BusinessIntf.h"
 #include "refhost/services/Managers.h"
 #include "tests/batch/BatchFixture.h"
 #include "ui/f_GSTavikHint.h"
@@ -149,6 +150,34 @@ TEST_F(BatchScreenTest, SortsEveryFigureOfEveryStepAsANumber)
         }
     }
     host.results.clear();
+}
+
+// The month's list of declarations begins with enterprise 1's, which is to be sent: with tax or without, it counts.
+TEST_F(BatchScreenTest, CountsTheTaxCasesFromTheFirstDeclarationOfTheMonth)
+{
+    host.books.Generate({FourReportsAgent, WorkingMonth, REPORT_SB0603});
+    ASSERT_EQ(GetSBInfo()->GetSBListOfSDYF(WorkingMonth, -1)->IndexOfKjywr(FourReportsAgent), 0);
+    DeclarationRecord last = host.Stored(ApprovedAgent);
+    last.payable = Money();
+    host.books.Save(last);
+    const struct {
+        Money payable;
+        const char* counters;
+    } cases[] = {
+        {Money(), "2户税款为0 3户有税款"},
+        {Yuan(0.01), "1户税款为0 4户有税款"},
+    };
+    for (const auto& [payable, counters] : cases) {
+        DeclarationRecord first = host.Stored(FourReportsAgent);
+        first.payable = payable;
+        host.books.Save(first);
+        Open();
+        Press("imgSB");
+        ASSERT_EQ(Agents(Grid()).first(), FourReportsAgent);
+        EXPECT_EQ(Label("lblSK0") + ' ' + Label("lblSK"), QString(counters));
+        EXPECT_EQ(Label("lblSB"), "5");
+        host.Close(screen);
+    }
 }
 
 TEST_F(BatchScreenTest, StaysAfterAFailedGenerationWithItsEnterpriseTickedAndFirst)
