@@ -193,6 +193,10 @@ TEST_F(BatchScreenTest, ShowsEveryFigureOfTheFirstAMiddleAndTheLastRowOfEachStep
         declaration.payable = Yuan(agentId * 11 + 0.07);
         declaration.personTimes = agentId + 20;
         declaration.taxpayers = agentId;
+        if (agentId == IncompleteStaffAgent) { // so that the feedback and the output step start with different counts
+            declaration.state = SBSTATE_PAID;
+            declaration.feedbackResult = FKRESULT_SUCCESS;
+        }
         host.books.Save(declaration);
     }
     host.database.Run("CREATE TEMP TABLE twice AS SELECT * FROM kjsdsbgb WHERE kjywrid = ? AND sdyf = '202610' LIMIT 1",
@@ -210,7 +214,7 @@ TEST_F(BatchScreenTest, ShowsEveryFigureOfTheFirstAMiddleAndTheLastRowOfEachStep
         std::function<void()> action;
         TQYStep step;
         QStringList rows;
-        const char* bar; // the badges, the count of ticked rows and the buttons
+        QString bar; // the badges, the count of ticked rows and the buttons
         QList<int> byName;
     } stages[] = {
         {[] {},
@@ -218,14 +222,14 @@ TEST_F(BatchScreenTest, ShowsEveryFigureOfTheFirstAMiddleAndTheLastRowOfEachStep
          {"TEST00000000000011|示例星野科技有限公司|2026年10月|64395.00|684.07|6",
           "TEST00000000000012|示例晨光制造有限公司|2026年10月|13620.00|0.00|4",
           "TEST00000000000013|示例长河餐饮有限公司|2026年10月|57180.00|657.15|5"},
-         "3 5 1 1, 0/3, 批量生成报表",
+         "3 5 1 2, 0/3, 批量生成报表",
          {PlainAgent, NoTaxAgent, DepartmentAgent}},
         {[&] { Press("imgSB"); },
          QYSTEP_SB,
          {"TEST00000000000001|示例晨光科技有限公司|1111.50|11.07|21",
           "TEST00000000000004|示例青松物流有限公司|4444.50|44.07|24",
           "TEST00000000000009|示例云杉建材有限公司|9999.50|99.07|29"},
-         "3 5 1 1, 0/5, 批量申报",
+         "3 5 1 2, 0/5, 批量申报",
          {LargeAgent, FourReportsAgent, ToBeRefusedAgent, RefusedAgent, ApprovedAgent}},
         {[&] {
              Tick({FourReportsAgent, ApprovedAgent});
@@ -235,7 +239,7 @@ TEST_F(BatchScreenTest, ShowsEveryFigureOfTheFirstAMiddleAndTheLastRowOfEachStep
          {"TEST00000000000001|示例晨光科技有限公司|1111.50|11.07|21|未反馈",
           "TEST00000000000007|示例北辰设计有限公司|7777.50|77.07|27|未反馈",
           "TEST00000000000009|示例云杉建材有限公司|9999.50|99.07|29|未反馈"},
-         "3 3 3 1, 0/3, 批量反馈",
+         "3 3 3 2, 0/3, 批量反馈",
          {AwaitingAgent, FourReportsAgent, ApprovedAgent}},
         {[&] {
              TickAll();
@@ -244,9 +248,9 @@ TEST_F(BatchScreenTest, ShowsEveryFigureOfTheFirstAMiddleAndTheLastRowOfEachStep
          QYSTEP_BGSC,
          {"TEST00000000000001|示例晨光科技有限公司|1111.50|11.07|21",
           "TEST00000000000008|示例金穗渔业有限公司|8888.50|88.07|28",
-          "TEST00000000000009|示例云杉建材有限公司|9999.50|99.07|29"},
-         "3 3 0 4, 0/4, 批量打印 批量导出",
-         {AwaitingAgent, FourReportsAgent, DeclaredAgent, ApprovedAgent}},
+          "TEST00000000000010|示例东篱文化有限公司|11110.50|110.07|30"},
+         "3 3 0 5, 0/5, 批量打印 批量导出",
+         {AwaitingAgent, FourReportsAgent, IncompleteStaffAgent, DeclaredAgent, ApprovedAgent}},
     };
     Open();
     for (const auto& [action, step, rows, bar, byName] : stages) {
