@@ -2,6 +2,7 @@
 
 #include "batch/f_framevstBase.h"
 #include "tests/batch/WatchedBatchService.h"
+#include "ui/f_KivoImageButton.h"
 
 #include <QLabel>
 
@@ -43,6 +44,30 @@ protected:
     QString Badges() const
     {
         return QStringList{Label("lblBB"), Label("lblSB"), Label("lblFK"), Label("lblBGSC")}.join(' ');
+    }
+    /// The buttons of the bottom bar that the user can press, by their captions.
+    QString Buttons() const
+    {
+        QStringList shown;
+        const auto pressable = [&](const char* name) {
+            QWidget* button = Child(screen, name);
+            return button->isVisible() && button->isEnabled();
+        };
+        if (pressable("btnSure") && pressable("lblSure"))
+            shown += Label("lblSure");
+        for (const char* name : {"btnPLPrint", "btnPLExport"}) {
+            if (pressable(name))
+                shown += Child<TPNGImageButtonEx>(screen, name)->Caption();
+        }
+        return shown.join(' ');
+    }
+    /// The texts of the row, in the order of the columns, after its check box.
+    static QString RowTexts(TVirtualStringTree* grid, int row)
+    {
+        QStringList texts;
+        for (int column = CodeColumn; column < grid->ColumnCount(); ++column)
+            texts += grid->Text(row, column);
+        return texts.join('|');
     }
 
     /// The agents in the order shown; a sample agent's code ends with its id.

@@ -1,3 +1,4 @@
+#include "host/f_BusinessIntf.h"
 #include "refhost/services/Managers.h"
 #include "tests/batch/BatchFixture.h"
 #include "ui/f_GSTavikHint.h"
@@ -86,6 +87,7 @@ TEST_F(BatchScreenTest, SortsAmountsAsNumbersAndProcessesTheTickedRowsInTheOrder
     Run();
     EXPECT_EQ(host.messages, QStringList{"请选中一家企业进行操作"});
     EXPECT_EQ(host.progressTexts, QStringList());
+    EXPECT_EQ(Buttons(), "批量申报");
 
     Tick({LargeAgent, RefusedAgent});
     ClickHeader(Grid(), 3);
@@ -146,6 +148,128 @@ TEST_F(BatchScreenTest, SortsEveryFigureOfEveryStepAsANumber)
         if (step != QYSTEP_BGSC) {
             TickAll();
             Run();
+        }
+    }
+    host.results.clear();
+}
+
+// The month's list of declarations begins with enterprise 1's, which is to be sent: with tax or without, it counts.
+TEST_F(BatchScreenTest, CountsTheTaxCasesFromTheFirstDeclarationOfTheMonth)
+{
+    host.books.Generate({FourReportsAgent, WorkingMonth, REPORT_SB0603});
+    ASSERT_EQ(GetSBInfo()->GetSBListOfSDYF(WorkingMonth, -1)->IndexOfKjywr(FourReportsAgent), 0);
+    DeclarationRecord last = host.Stored(ApprovedAgent);
+    last.payable = Money();
+    host.books.Save(last);
+    const struct {
+        Money payable;
+        const char* counters;
+    } cases[] = {
+        {Money(), "2户税款为0 3户有税款"},
+        {Yuan(0.01), "1户税款为0 4户有税款"},
+    };
+    for (const auto& [payable, counters] : cases) {
+        DeclarationRecord first = host.Stored(FourReportsAgent);
+        first.payable = payable;
+        host.books.Save(first);
+        Open();
+        Press("imgSB");
+        ASSERT_EQ(Agents(Grid()).first(), FourReportsAgent);
+        EXPECT_EQ(Label("lblSK0") + ' ' + Label("lblSK"), QString(counters));
+        EXPECT_EQ(Label("lblSB"), "5");
+        host.Close(screen);
+    }
+}
+
+// Each enterprise's figures differ from each other's and from its own: income and tax, person-times and taxpayers. In
+// the month copied from, one of the last enterprise's people has two wage rows.
+TEST_F(BatchScreenTest, ShowsEveryFigureOfTheFirstAMiddleAndTheLastRowOfEachStep)
+{
+    host.books.Generate({FourReportsAgent, WorkingMonth, REPORT_SB0603});
+    for (const DeclarationRecord& stored : host.books.DeclarationsOfMonth(WorkingMonth)) {
+        DeclarationRecord declaration = stored;
+        const int agentId = declaration.key.agentId;
+        declaration.income = Yuan(agentId * 1111 + 0.5);
+        declaration.payable = Yuan(agentId * 11 + 0.07);
+        declaration.personTimes = agentId + 20;
+        declaration.taxpayers = agentId;
+        if (agentId == IncompleteStaffAgent) { // so that the feedback and the output step start with different counts
+            declaration.state = SBSTATE_PAID;
+            declaration.feedbackResult = FKRESULT_SUCCESS;
+        }
+        host.books.Save(declaration);
+    }
+    host.database.Run("CREATE TEMP TABLE twice AS SELECT * FROM kjsdsbgb WHERE kjywrid = ? AND sdyf = '202610' LIMIT 1",
+                      {PlainAgent});
+    host.database.Run("UPDATE twice SET id = NULL, sre = 100, sjynse = 30000");
+    host.database.Run("INSERT INTO kjsdsbgb SELECT * FROM twice");
+    const auto shown = [&] {
+        const int rows = Grid()->RootNodeCount();
+        QStringList texts;
+        for (const int row : {0, rows / 2, rows - 1})
+            texts += RowTexts(Grid(), row);
+        return texts;
+    };
+    const struct {
+        std::function<void()> action;
+        TQYStep step;
+        QStringList rows;
+        QString bar; // the badges, the count of ticked rows and the buttons
+        QList<int> byName;
+    } stages[] = {
+        {[] {},
+         QYSTEP_BB,
+         {"TEST00000000000011|示例星野科技有限公司|2026年10月|64395.00|684.07|6",
+          "TEST00000000000012|示例晨光制造有限公司|2026年10月|13620.00|0.00|4",
+          "TEST00000000000013|示例长河餐饮有限公司|2026年10月|57180.00|657.15|5"},
+         "3 5 1 2, 0/3, 批量生成报表",
+         {PlainAgent, NoTaxAgent, DepartmentAgent}},
+        {[&] { Press("imgSB"); },
+         QYSTEP_SB,
+         {"TEST00000000000001|示例晨光科技有限公司|1111.50|11.07|21",
+          "TEST00000000000004|示例青松物流有限公司|4444.50|44.07|24",
+          "TEST00000000000009|示例云杉建材有限公司|9999.50|99.07|29"},
+         "3 5 1 2, 0/5, 批量申报",
+         {LargeAgent, FourReportsAgent, ToBeRefusedAgent, RefusedAgent, ApprovedAgent}},
+        {[&] {
+             Tick({FourReportsAgent, ApprovedAgent});
+             Run();
+         },
+         QYSTEP_FK,
+         {"TEST00000000000001|示例晨光科技有限公司|1111.50|11.07|21|未反馈",
+          "TEST00000000000007|示例北辰设计有限公司|7777.50|77.07|27|未反馈",
+          "TEST00000000000009|示例云杉建材有限公司|9999.50|99.07|29|未反馈"},
+         "3 3 3 2, 0/3, 批量反馈",
+         {AwaitingAgent, FourReportsAgent, ApprovedAgent}},
+        {[&] {
+             TickAll();
+             Run();
+         },
+         QYSTEP_BGSC,
+         {"TEST00000000000001|示例晨光科技有限公司|1111.50|11.07|21",
+          "TEST00000000000008|示例金穗渔业有限公司|8888.50|88.07|28",
+          "TEST00000000000010|示例东篱文化有限公司|11110.50|110.07|30"},
+         "3 3 0 5, 0/5, 批量打印 批量导出",
+         {AwaitingAgent, FourReportsAgent, IncompleteStaffAgent, DeclaredAgent, ApprovedAgent}},
+    };
+    Open();
+    for (const auto& [action, step, rows, bar, byName] : stages) {
+        SCOPED_TRACE(step);
+        action();
+        ASSERT_EQ(Step(), step);
+        EXPECT_EQ(shown(), rows);
+        EXPECT_EQ(QStringList({Badges(), Label("lblTotal"), Buttons()}).join(", "), bar);
+
+        QList<int> byCode = Agents(Grid());
+        std::ranges::sort(byCode);
+        for (const auto& [column, ascending] : {std::pair(CodeColumn, byCode), std::pair(NameColumn, byName)}) {
+            for (const bool up : {true, false}) {
+                ClickHeader(Grid(), column);
+                QList<int> expected = ascending;
+                if (!up)
+                    std::ranges::reverse(expected);
+                EXPECT_EQ(Agents(Grid()), expected) << "column " << column << (up ? " up" : " down");
+            }
         }
     }
     host.results.clear();
@@ -254,6 +378,7 @@ TEST_F(BatchScreenTest, AFailureInARunLeavesOnlyTheUnsentInTheGrid)
     EXPECT_EQ(std::exchange(host.log, {}), QStringList{"[TEnterpriseMgr.EndProgress]EndStep failed"});
     EXPECT_EQ(Agents(Grid()), (QList<int>{RefusedAgent, ApprovedAgent}));
     EXPECT_EQ(Label("lblTotal"), "0/2");
+    EXPECT_EQ(Buttons(), "批量申报");
     Press("imgFK");
     EXPECT_EQ(Step(), QYSTEP_FK);
 }

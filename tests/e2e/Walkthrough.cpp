@@ -123,6 +123,7 @@ private:
         };
         Do([&] { DoubleClickCell(Grid("VSTSBFKGrid"), 0, 1); }, {browse});
         Check(FilesBelow(m_host.dataFolder.path(), "*.pdf").size() == 1, "the page is printed");
+        Check(PdfComplaintsBelow(m_host.dataFolder.path()).isEmpty(), "as a whole PDF file");
         Do([&] { QTest::keyClick(Shown(&m_host, "agentPicker"), Qt::Key_Up); });
     }
 
@@ -228,6 +229,7 @@ private:
         const QStringList files = FilesBelow(m_host.dataFolder.path(), "*.pdf");
         const QString code = m_host.books.FindAgent(PlainAgent).code;
         Check(files.size() == 1 + 8, "each enterprise has a PDF file");
+        Check(PdfComplaintsBelow(m_host.dataFolder.path()).isEmpty(), "each a whole PDF file");
         Check(std::ranges::count_if(
                   files, [&](const QString& file) { return ReadPdfPages(file).join("").contains(code); }) == 1,
               "one of them is the imported enterprise's");

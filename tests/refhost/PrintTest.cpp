@@ -24,6 +24,13 @@ namespace {
 class Printing : public testing::Test
 {
 protected:
+    // Each file printed is whole, also where the test reads none of it.
+    void TearDown() override
+    {
+        if (const QString complaints = PdfComplaintsBelow(folder.path()); !complaints.isEmpty())
+            ADD_FAILURE() << complaints.toStdString();
+    }
+
     static PrintJob Job(const QString& name, int rows = 1)
     {
         PrintJob job{{"标题", {{"head-left", "head-right"}}, {{"姓名", 1}, {"金额", 1, true}}, {}, {{"foot-line"}}},

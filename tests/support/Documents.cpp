@@ -1,7 +1,9 @@
 #include "tests/support/Documents.h"
 
 #include "platform/Exception.h"
+#include "platform/Text.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -16,6 +18,22 @@ QString RunProgram(const QString& folder, const QString& program, const QStringL
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw Exception(program + " failed: " + process.readAllStandardError());
     return process.readAllStandardOutput();
+}
+
+struct Outcome {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+// Runs a program to its end, whatever it answers.
+Outcome Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, {}, program + " did not finish: " + process.errorString()};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 } // namespace
@@ -47,7 +65,34 @@ print(json.dumps([sheet.row_values(row) for row in range(sheet.nrows)]))
 
 QString ReadPdfText(const QString& path)
 {
+    if (const QString complaints = PdfComplaints(path); !complaints.isEmpty())
+        throw Exception(complaints);
     return RunProgram({}, "pdftotext", {"-raw", path, "-"});
+}
+
+QString PdfComplaints(const QString& path)
+{
+    QStringList complaints;
+    // qpdf answers 0 only when it found nothing, and 3 when it could read the file by mending it.
+    const Outcome strict = Run("qpdf", {"--check", path});
+    if (strict.exitCode != 0 || !strict.errors.isEmpty() || strict.output.contains("WARNING"))
+        complaints += Format("qpdf --check %s: exit %d\n%s%s", path, strict.exitCode, strict.output, strict.errors);
+    // Poppler reads a damaged file as well as it can, and says so only on its error output.
+    const Outcome poppler = Run("pdftotext", {path, "/dev/null"});
+    if (poppler.exitCode != 0 || !poppler.errors.isEmpty())
+        complaints += Format("pdftotext %s: exit %d\n%s", path, poppler.exitCode, poppler.errors);
+    return complaints.join('\n');
+}
+
+QString PdfComplaintsBelow(const QString& folder)
+{
+    QStringList complaints;
+    QDirIterator files(folder, {"*.pdf"}, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        if (const QString complaint = PdfComplaints(files.next()); !complaint.isEmpty())
+            complaints += complaint;
+    }
+    return complaints.join('\n');
 }
 
 QStringList ReadPdfPages(const QString& path)

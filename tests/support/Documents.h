@@ -11,8 +11,17 @@ QString RunPython(const QString& folder, const QString& script, const QStringLis
 /// The rows of an .xls file's first sheet as xlrd reads them: each cell a `QString` or a `double`.
 QList<QVariantList> ReadWithXlrd(const QString& path);
 
-/// The text as pdftotext reads it, in the order of drawing, white space included.
+/// The text as pdftotext reads it, in the order of drawing, white space included. A file that `PdfComplaints` finds
+/// fault with throws.
 QString ReadPdfText(const QString& path);
+
+/// What a strict reader (qpdf's check) and poppler say against the PDF file as a whole: an object that is not where
+/// the cross-reference table says, a stream that is not as long as its /Length, a syntax error. Empty when neither
+/// finds fault.
+QString PdfComplaints(const QString& path);
+
+/// The complaints about each PDF file below that folder, a line for each file; links are not followed.
+QString PdfComplaintsBelow(const QString& folder);
 
 /// The text of each page, without white space, since a table wraps its cells.
 QStringList ReadPdfPages(const QString& path);

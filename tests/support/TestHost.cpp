@@ -2,6 +2,7 @@
 
 #include "host/interfaces/f_RDCJMgrIntf.h"
 #include "refhost/store/Files.h"
+#include "tests/support/Documents.h"
 #include "tests/support/Replies.h"
 
 namespace {
@@ -157,6 +158,9 @@ TestHost::TestHost(int enterprises) : Host(QTemporaryDir::path(), enterprises, n
 
 TestHost::~TestHost()
 {
+    // Each report that the test printed is a whole file, also where the test reads none of it.
+    if (const QString complaints = PdfComplaintsBelow(dataFolder.path()); !complaints.isEmpty())
+        ADD_FAILURE() << complaints.toStdString();
     whileWaiting = nullptr;
     services->OnRequest = nullptr;
     Application->FreeForms();
