@@ -217,7 +217,8 @@ TEST_F(DetailView, TheFooterSumsTheAmountsCountsTheRowsAndLeavesTheRestEmpty)
     }));
 }
 
-// Text by pinyin, staff numbers and amounts as numbers: "10" after "9", and 10,000.00 after 9,000.00.
+// Text by pinyin, staff numbers, rates and amounts as numbers: "10" after "9", 20% after 3%, and 10,000.00 after
+// 9,000.00.
 TEST_F(DetailView, SortsEachColumnBothWaysByWhatItHolds)
 {
     const QStringList fields = FieldsOf(REPORT_SB0603);
@@ -232,15 +233,23 @@ TEST_F(DetailView, SortsEachColumnBothWaysByWhatItHolds)
         texts.sort();
         return texts;
     };
+    // Rates whose texts sort otherwise than their values: 10% after 3% and before 20%.
+    for (const auto& [rate, staffNumber] : {std::pair{1000, "9"}, {2000, "10"}}) {
+        host.database.Run("UPDATE kjsdsbgb SET sl = ? WHERE kjywrid = ? AND nsrid = (SELECT id FROM taxpayers WHERE "
+                          "kjywrid = ? AND staff_number = ?)",
+                          {rate, LargeAgent, LargeAgent, staffNumber});
+    }
     OpenScreen(LargeAgent);
     EXPECT_TRUE(Details(0, [&] {
         const QStringList before = rowsAsText();
         const QStringList numbers = ColumnTexts(rows, StaffNumber);
         ASSERT_TRUE(numbers.contains("9") && numbers.contains("10"));
+        const QStringList rates = ColumnTexts(rows, int(fields.indexOf("SL")));
+        ASSERT_TRUE(rates.contains("3%") && rates.contains("10%") && rates.contains("20%"));
         for (int column = 0; column < fields.size(); ++column) {
             if (rows->isColumnHidden(column))
                 continue;
-            const bool asNumbers = fields[column] == "GH" || (column >= Income);
+            const bool asNumbers = fields[column] == "GH" || fields[column] == "SL" || (column >= Income);
             const auto precedes = [&](const QString& first, const QString& second) {
                 return asNumbers ? Number(first) < Number(second) : CompareText(first, second) < 0;
             };
