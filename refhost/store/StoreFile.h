@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Exception.h"
+
 #include <QDir>
 
 namespace refhost {
@@ -24,5 +26,18 @@ private:
 /// timeout, one that the user may not read, and one whose interrupted write the user may not undo; each with its
 /// reason.
 QString PrepareStore(const QDir& dataFolder, int enterprises);
+
+/// Why the effective user may not read (`R_OK`) or write (`W_OK`) the file or folder, in the system's words; empty when
+/// it may. Asked without opening it, since closing a file lets go of the locks that this process's connections hold on
+/// it.
+QString AccessProblem(const QString& path, int mode);
+
+/// The refusal of a file or folder of the data folder that the user may not use: which one, the system's reason, and
+/// what to do. `verb` is what was refused: "读取", "写入" or "打开".
+Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason);
+
+/// Throws that refusal when the file is there and the user may not read it (`R_OK`) or write it (`W_OK`), reading
+/// first. One that is not there yet is made in the data folder, which `DataFolder` found writable.
+void CheckAccess(const char* what, const QString& path, int modes);
 
 } // namespace refhost
