@@ -1,5 +1,6 @@
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/SyncCalls.h"
 #include "tests/support/TestHost.h"
@@ -581,6 +582,117 @@ TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
         EXPECT_EQ(ReadWholeFile(store, 1 << 26), storeBefore);
         EXPECT_EQ(QFile::exists(journal) ? ReadWholeFile(journal, 1 << 26) : "none", journalBefore);
         EXPECT_EQ(made.Names(), QStringList());
+    }
+}
+
+// A start that the user may not make says which file stops it, the system's reason and what to do, and says so before
+// it changes anything in the folder: it switches no store to its journal mode and plays back no journal, writes no
+// settings, makes or appends to no log, and makes no index beside a log.
+TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can make files that another user may not read or write.";
+    const QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    // A folder as a start leaves it, with its store in rollback mode, as another program may leave it; and the same
+    // store as a crash within a transaction leaves it, and as it is restored with its log but without the log's index.
+    const QString seed = folder.filePath("seed");
+    ASSERT_EQ(StartOn(seed), "");
+    const QString store = seed + "/books.sqlite";
+    Database(store).Run("PRAGMA journal_mode = DELETE");
+    ASSERT_TRUE(QFile::exists(seed + "/velmora.log") && QFile::exists(seed + "/settings.ini"));
+    const QString crashed = folder.filePath("crashed");
+    const QString restored = folder.filePath("restored");
+    ASSERT_TRUE(QDir().mkpath(crashed) && QDir().mkpath(restored));
+    {
+        Database database(store);
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        for (const char* suffix : {"", "-journal"})
+            ASSERT_TRUE(QFile::copy(store + suffix, crashed + "/books.sqlite" + suffix));
+        database.Run("ROLLBACK");
+    }
+    {
+        Database database(store);
+        database.Run("PRAGMA journal_mode = WAL");
+        database.Run("PRAGMA wal_autocheckpoint = 0");
+        database.Run("UPDATE agents SET name = name || '·'");
+        for (const char* suffix : {"", "-wal"})
+            ASSERT_TRUE(QFile::copy(store + suffix, restored + "/books.sqlite" + suffix));
+    }
+    Database(store).Run("PRAGMA journal_mode = DELETE");
+
+    const QString denied = qt_error_string(EACCES);
+    const auto refusal = [](const char* verb, const char* what, const QString& path, const QString& reason) {
+        return Format("无法%s%s“%s”：%s。请让当前用户可以%s它，或改用其他数据目录。", verb, what, path, reason, verb);
+    };
+    const struct {
+        QString store;                                    // the folder whose store is taken
+        std::vector<std::pair<QString, mode_t>> modes;    // the folder's is ".", and the others' are 0777 and 0666
+        std::function<QString(const QString& data)> said; // empty when the host starts
+    } cases[] = {
+        {seed,
+         {{"settings.ini", 0600}},
+         [&](const QString& data) { return refusal("读取", "设置文件", data + "/settings.ini", denied); }},
+        {seed,
+         {{"velmora.log", 0644}},
+         [&](const QString& data) { return refusal("写入", "日志文件", data + "/velmora.log", denied); }},
+        {crashed,
+         {{"velmora.log", 0644}},
+         [&](const QString& data) { return refusal("写入", "日志文件", data + "/velmora.log", denied); }},
+        {crashed,
+         {{"books.sqlite-shm", 0644}},
+         [&](const QString& data) { return refusal("写入", "共享内存文件", data + "/books.sqlite-shm", denied); }},
+        {seed,
+         {{"books.sqlite", 0644}},
+         [&](const QString& data) {
+             return refusal("写入", "数据库", data + "/books.sqlite", "当前用户没有写入该文件的权限");
+         }},
+        {restored,
+         {{"books.sqlite", 0644}, {"books.sqlite-wal", 0644}},
+         [&](const QString& data) {
+             return refusal("写入", "数据库", data + "/books.sqlite", "当前用户没有写入该文件的权限");
+         }},
+        {restored,
+         {{"books.sqlite-wal", 0644}},
+         [&](const QString& data) { return refusal("写入", "预写日志", data + "/books.sqlite-wal", denied); }},
+        {seed, {{".", 0700}}, [&](const QString& data) { return refusal("打开", "数据目录", data, denied); }},
+        {restored, {}, [](const QString&) { return QString(); }},
+    };
+    int number = 0;
+    for (const auto& [from, modes, said] : cases) {
+        const QString data = folder.filePath(QString::number(++number));
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(QDir().mkpath(data));
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(from + '/' + name, data + '/' + name));
+        for (const char* name : {"settings.ini", "velmora.log"}) {
+            if (!QFile::exists(data + '/' + name)) {
+                ASSERT_TRUE(QFile::copy(seed + '/' + name, data + '/' + name));
+            }
+        }
+        if (from == crashed)
+            WriteWholeFile(data + "/books.sqlite-shm", QByteArray(32768, 0));
+        for (const QString& name : QDir(data).entryList(QDir::Files))
+            ASSERT_EQ(chmod(QFile::encodeName(data + '/' + name).constData(), 0666), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(data).constData(), 0777), 0);
+        for (const auto& [name, mode] : modes)
+            ASSERT_EQ(chmod(QFile::encodeName(data + '/' + name).constData(), mode), 0);
+        const QStringList before = FolderContents(data);
+
+        QString failure;
+        {
+            const AsAnotherUser user;
+            failure = StartOn(data);
+        }
+        EXPECT_EQ(failure, said(data));
+        if (failure.isEmpty()) { // with what the log held
+            Database database(data + "/books.sqlite");
+            EXPECT_TRUE(database.Value("SELECT name FROM agents ORDER BY id").toString().endsWith("·"));
+        } else {
+            EXPECT_EQ(FolderContents(data), before);
+        }
     }
 }
 
