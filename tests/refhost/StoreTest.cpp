@@ -196,27 +196,6 @@ TEST(Store, ThatACrashLeftWithItsJournalOpensAsItWasBeforeTheTransaction)
     EXPECT_EQ(contents(crashed), before);
 }
 
-// The look at a store without a log takes no lock, and so may find a store that a program is writing torn. It is
-// then looked at again once that program has let go of it.
-TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
-{
-    const QTemporaryDir folder;
-    const QString path = PrepareStore(folder.path(), 20);
-    {
-        // A program that writes in place, without a journal, and had to put some of its changes into the file.
-        const Holder holder(path,
-                            {"PRAGMA journal_mode = OFF", "PRAGMA cache_size = 10", "BEGIN",
-                             "UPDATE kjsdsbgb SET bz = hex(randomblob(300))"},
-                            1500ms);
-        ASSERT_FALSE(QFile::exists(path + "-journal"));
-        const MadeFiles made(folder.path());
-        EXPECT_EQ(PrepareStore(folder.path(), 3), path);
-        EXPECT_EQ(made.Names(), QStringList());
-    }
-    Database database(path);
-    EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
-}
-
 // The host's start, without its windows.
 class BareHost : public Host
 {
@@ -228,14 +207,58 @@ protected:
     void CopyDataReceived(int, const QString&) override {}
 };
 
-// What a start on the folder said; empty when the host started.
-QString StartOn(const QString& folder)
+// What a start on the folder said; empty when the host started, and then did what it is told.
+QString StartOn(const QString& folder, const std::function<void(Host& host)>& then = {})
 {
     try {
-        const BareHost host(folder);
+        BareHost host(folder);
+        if (then)
+            then(host);
         return {};
     } catch (const Exception&) {
         return CurrentExceptionMessage();
+    }
+}
+
+// The look at a store without a log takes no lock, and so may find a store that a program is writing torn. It is
+// then looked at again once that program has let go of it; a start that it keeps waiting for longer than a user would
+// says that the store is in use.
+TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
+{
+    for (const std::chrono::milliseconds hold : {1500ms, Database::BusyTimeout + 1500ms}) {
+        SCOPED_TRACE(hold.count());
+        const bool longer = hold > Database::BusyTimeout;
+        // A new store each time, so that the writer's changes do not leave its pages as they were.
+        const QTemporaryDir folder;
+        const QString path = PrepareStore(folder.path(), 20);
+        QString failure;
+        std::chrono::steady_clock::duration took;
+        {
+            // A program that writes in place, without a journal, and had to put some of its changes into the file.
+            const Holder holder(path,
+                                {"PRAGMA journal_mode = OFF", "PRAGMA cache_size = 10", "BEGIN",
+                                 "UPDATE kjsdsbgb SET bz = hex(randomblob(300))"},
+                                hold);
+            ASSERT_FALSE(QFile::exists(path + "-journal"));
+            const MadeFiles made(folder.path());
+            const auto start = std::chrono::steady_clock::now();
+            if (longer) {
+                failure = StartOn(folder.path());
+            } else {
+                EXPECT_EQ(PrepareStore(folder.path(), 3), path);
+            }
+            took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(made.Names(), QStringList());
+        }
+        EXPECT_EQ(failure,
+                  longer ? Format("数据库“%s”正被其他程序使用，等待10秒后仍未释放。请关闭使用它的程序后重试。", path)
+                         : "");
+        if (longer) {
+            EXPECT_GE(took, Database::BusyTimeout);
+            EXPECT_LT(took, hold);
+        }
+        Database database(path);
+        EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
     }
 }
 
@@ -318,10 +341,12 @@ TEST(Store, AStartWaitsForAProgramThatWritesInRollbackModeAsLongAsForAnyOther)
         QFile::remove(folder.filePath("settings.ini"));
         QString failure;
         std::chrono::steady_clock::duration took;
+        QString timeout = "none"; // that the host's statements are given after the start
         {
             const RollbackWriter writer(path, hold);
             const auto start = std::chrono::steady_clock::now();
-            failure = StartOn(folder.path());
+            failure = StartOn(folder.path(),
+                              [&](Host& host) { timeout = host.database.Value("PRAGMA busy_timeout").toString(); });
             took = std::chrono::steady_clock::now() - start;
         }
         EXPECT_EQ(failure,
@@ -329,6 +354,7 @@ TEST(Store, AStartWaitsForAProgramThatWritesInRollbackModeAsLongAsForAnyOther)
                          : "");
         EXPECT_GE(took, longer ? Database::BusyTimeout : hold - 500ms);
         EXPECT_LT(took, longer ? hold : Database::BusyTimeout);
+        EXPECT_EQ(timeout, longer ? "none" : QString::number(Database::BusyTimeout.count()));
         // A refused start writes no settings; one that succeeds leaves the store in its own journal mode.
         EXPECT_EQ(QFile::exists(folder.filePath("settings.ini")), !longer);
         EXPECT_EQ(Database(path).Value("PRAGMA journal_mode"), longer ? "delete" : "wal");
