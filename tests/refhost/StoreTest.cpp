@@ -1,3 +1,6 @@
+#include "host/interfaces/f_OnlineHelpMgrIntf.h"
+#include "host/interfaces/f_RDCJMgrIntf.h"
+#include "refhost/objects/Declaration.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
 #include "tests/support/FolderContents.h"
@@ -260,6 +263,41 @@ TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
         Database database(path);
         EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
     }
+}
+
+// Each line of the log has the time, the kind and the text. Errors are always written; the module's trace, and the
+// usage events and help that the host notes in it, only while trace is on. A start appends to what was there.
+TEST(Log, HoldsTheErrorsAlwaysAndTheTraceAndUsageEventsWhileTraceIsOn)
+{
+    const QTemporaryDir folder;
+    for (const bool trace : {false, true}) {
+        SCOPED_TRACE(trace);
+        WriteWholeFile(folder.filePath("settings.ini"),
+                       Format("[system]\ntrace=%s\n", trace ? "true" : "false").toUtf8());
+        const QString said = StartOn(folder.path(), [&](Host& host) {
+            const Ref<IDebugger> log = host.services->GetDebugger();
+            EXPECT_EQ(log->IsEnabled(), trace);
+            const QString round = trace ? "第二次" : "第一次";
+            log->WriteErrorW("[TFrmDeclareFeedback.LoadSBFKData]" + round + "无法读取", {}, 0);
+            log->WriteError(GbkText(round + "誠"), {}, 0);
+            if (log->IsEnabled()) { // as the module asks
+                log->EnterMethod("TFrmPLQYCL.Run", {});
+                log->ExitMethod("TFrmPLQYCL.Run", {});
+            }
+            host.services->Get<IRDCJManager>()->AddHotSpot("0101");
+            DeclarationRecord declaration;
+            declaration.key = {LargeAgent, "202610", REPORT_SB0611};
+            host.services->Get<IRDCJManager>()->AddDeclareHotSpot(Make<Declaration>(declaration));
+            host.services->Get<IOnlineHelpMgr>()->OpenHelp("batch");
+        });
+        EXPECT_EQ(said, "");
+    }
+    const QString at = "2026-12-10T09:30:00.000 ";
+    EXPECT_EQ(SplitLines(ReadWholeFile(folder.filePath("velmora.log"), 1 << 20)),
+              (QStringList{at + "error [TFrmDeclareFeedback.LoadSBFKData]第一次无法读取", at + "error 第一次誠",
+                           at + "error [TFrmDeclareFeedback.LoadSBFKData]第二次无法读取", at + "error 第二次誠",
+                           at + "enter TFrmPLQYCL.Run", at + "exit TFrmPLQYCL.Run", at + "function usage 0101",
+                           at + "function usage SB0611 202610", at + "function help opened for batch"}));
 }
 
 // Another program that writes the store in rollback-journal mode, as sqlite3 or a backup tool may leave it: it holds
