@@ -23,8 +23,8 @@ private:
 /// The path of the folder's store, checked to be sound. Without one, a store is made there with that many sample
 /// enterprises; in a folder that this host holds as its `DataFolder`, only a whole one ever lies at the path. A
 /// damaged one is left as it is, and is a failure, as is one that another program holds for longer than the busy
-/// timeout, one that the user may not read, and one whose interrupted write the user may not undo; each with its
-/// reason.
+/// timeout, one that the user may not read, one that the user may not write with the files beside it, and one whose
+/// interrupted write the user may not undo; each with its reason, and before anything there is changed.
 QString PrepareStore(const QDir& dataFolder, int enterprises);
 
 /// Why the effective user may not read (`R_OK`) or write (`W_OK`) the file or folder, in the system's words; empty when
