@@ -31,10 +31,10 @@ int CompareAsNumbers(const QString& first, const QString& second)
 
 } // namespace
 
-LogFile::LogFile(const Host& host) : m_settings(host.settings), m_file(host.dataFolder.filePath("velmora.log"))
+LogFile::LogFile(const Host& host) : m_settings(host.settings), m_file(host.dataFolder.filePath(Name))
 {
     if (!m_file.open(QIODevice::Append | QIODevice::Unbuffered))
-        throw Exception(Format("无法写入日志文件“%s”。", m_file.fileName()));
+        throw CannotUse("写入", "日志文件", m_file.fileName(), m_file.errorString());
 }
 
 void LogFile::Write(const char* kind, const QString& text)

@@ -11,6 +11,8 @@ namespace refhost {
 class LogFile : public TInterfacedObject<IDebugger>
 {
 public:
+    static constexpr char Name[] = "velmora.log";
+
     explicit LogFile(const Host& host);
 
     bool IsEnabled() override { return m_settings.trace; }

@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 namespace refhost {
 
 namespace {
@@ -23,6 +25,15 @@ namespace {
 ServiceFactory* publishedFactory = nullptr;
 
 constexpr TServiceLibraryProcs ServiceLibrary{[](Ref<IServiceFactory>& factory) { factory = Ref(publishedFactory); }};
+
+// A start that is refused leaves the folder as it was, so it checks each file that it reads or writes before it
+// changes any: the settings as it reads them, and the log, which it opens only once the store is ready, before the
+// store, whose look may play back a journal that a crash left.
+QString CheckedStore(const DataFolder& folder, int enterprises)
+{
+    CheckAccess("日志文件", folder.filePath(LogFile::Name), W_OK);
+    return PrepareStore(folder, enterprises);
+}
 
 } // namespace
 
@@ -34,7 +45,7 @@ const ScreenEntry* FindScreen(const QString& id)
 
 Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
     : dataFolder(folder), settings(Settings::Load(dataFolder.filePath("settings.ini"))),
-      database(PrepareStore(dataFolder, enterprises)), books(database, settings, dataFolder),
+      database(CheckedStore(dataFolder, enterprises)), books(database, settings, dataFolder),
       m_mainFrame(
           MAIN_FRAME_CLASS, [this](TMessage& message) { MainFrameProc(message); }, mainWindow),
       m_serviceLibrary(SERVICE_LIBRARY_CLASS, &ServiceLibrary)

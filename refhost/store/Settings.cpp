@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/Text.h"
 #include "refhost/store/Files.h"
+#include "refhost/store/StoreFile.h"
 
 #include <QDate>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <variant>
+
+#include <unistd.h>
 
 namespace refhost {
 
@@ -79,6 +82,7 @@ bool IsAreaCode(const QString& text)
 
 Settings Settings::Load(const QString& path)
 {
+    CheckAccess("设置文件", path, R_OK);
     QSettings file(path, QSettings::IniFormat);
     Settings settings;
     for (const auto& [key, member, expected, isValid] : Entries) {
@@ -94,8 +98,13 @@ Settings Settings::Load(const QString& path)
             throw Exception(
                 Format("设置文件“%s”中 %s 的值“%s”无效（应为%s）。", path, key, file.value(key).toString(), expected));
     }
-    if (file.status() != QSettings::NoError)
-        throw Exception(Format("无法读写设置文件“%s”。", path));
+    if (file.status() == QSettings::FormatError)
+        throw Exception(Format("设置文件“%s”的格式有误。请改正它，或改用其他数据目录。", path));
+    if (file.status() != QSettings::NoError) {
+        QFile readable(path);
+        readable.open(QIODevice::ReadOnly);
+        throw CannotUse("读取", "设置文件", path, readable.errorString());
+    }
     return settings;
 }
 
@@ -105,6 +114,8 @@ void Settings::WriteDefaults(const QString& path)
         return;
     // Made aside and then written as every whole file is, which replaces a link there rather than writing its target.
     const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw Exception(Format("无法写入设置文件“%s”：%s。", path, scratch.errorString()));
     const QString made = scratch.filePath("settings.ini");
     {
         QSettings file(made, QSettings::IniFormat);
@@ -112,8 +123,8 @@ void Settings::WriteDefaults(const QString& path)
         for (const auto& entry : Entries)
             std::visit([&](auto field) { file.setValue(entry.key, defaults.*field); }, entry.field);
         file.sync();
-        if (!scratch.isValid() || file.status() != QSettings::NoError)
-            throw Exception(Format("无法读写设置文件“%s”。", path));
+        if (file.status() != QSettings::NoError)
+            throw Exception(Format("无法写入设置文件“%s”。", path));
     }
     WriteWholeFile(path, ReadWholeFile(made, 1 << 16));
 }

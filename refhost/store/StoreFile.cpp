@@ -106,24 +106,9 @@ StoreState LookThrough(const QString& path, Database::Access access)
     }
 }
 
-// What the user can do about a file or a data folder that cannot be read or written.
-Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason)
-{
-    return Exception(
-        Format("无法%s%s“%s”：%s。请让当前用户可以%s它，或改用其他数据目录。", verb, what, path, reason, verb));
-}
-
 Exception CannotWrite(const char* what, const QString& path, const QString& reason)
 {
     return CannotUse("写入", what, path, reason);
-}
-
-// Whether the effective user may read or write the file, with the system's reason when not. Asked without opening
-// it, since closing a file lets go of the locks that this process's connections hold on it.
-QString AccessProblem(const QString& path, int mode)
-{
-    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? QString()
-                                                                                           : qt_error_string(errno);
 }
 
 // SQLite's shared lock on a store, as its connections take it on this system: a read lock on the range after its
@@ -220,6 +205,22 @@ QStringList RollbackProblems(const QString& store, const QString& journal)
     return problems;
 }
 
+// The files beside a store that its connections read and write, where they are.
+constexpr std::pair<const char*, const char*> FilesBeside[] = {
+    {"-wal", "预写日志"}, {"-shm", "共享内存文件"}, {"-journal", "回滚日志"}};
+
+// That the host's connection will be able to write the store and the files beside it: checked before a look that
+// makes or changes a file there, and again after the look.
+void CheckWritable(const QString& store)
+{
+    if (QFile file(store); !file.open(QIODevice::ReadWrite)) {
+        const QString problem = WritePermissionProblem(store);
+        throw CannotWrite("数据库", store, problem.isEmpty() ? file.errorString() : problem);
+    }
+    for (const auto& [suffix, what] : FilesBeside)
+        CheckAccess(what, store + suffix, R_OK | W_OK);
+}
+
 // An ordinary look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, and
 // nothing that lies beside the store is ever removed, since another program may have made it. So a store with a log
 // is read through a read-only connection and with that log, which may hold data. Without one, the file alone is the
@@ -229,6 +230,8 @@ QStringList RollbackProblems(const QString& store, const QString& journal)
 // under the shared lock that keeps writers from the file. A journal beside the store then belongs to a writer that
 // has not yet touched the file, or was left by one that was stopped: only a read-write connection plays that back,
 // as any ordinary opening would, and only once this process lets go of its lock.
+//
+// Either changes what lies in the folder, so it comes only once the start is known to be able to write there.
 StoreState LookAt(const QString& path)
 {
     // A look that cannot read the file would take it for a damaged one.
@@ -236,8 +239,10 @@ StoreState LookAt(const QString& path)
         throw CannotUse("读取", "数据库", path, problem);
     const QString log = path + "-wal";
     const QString journal = path + "-journal";
-    if (IsTaken(log))
+    if (IsTaken(log)) {
+        CheckWritable(path);
         return LookThrough(path, Database::Access::ReadOnly);
+    }
     if (!IsTaken(journal) && LookThrough(path, Database::Access::Unchanging) == StoreState::Sound)
         return StoreState::Sound;
     bool leftOver = false;
@@ -257,6 +262,7 @@ StoreState LookAt(const QString& path)
                                "请让当前用户可以读写数据库和它的回滚日志，或改用其他数据目录。",
                                path, problems.join("；")));
     }
+    CheckWritable(path);
     return LookThrough(path, Database::Access::ReadWrite);
 }
 
@@ -266,13 +272,17 @@ StoreState LookAt(const QString& path)
 // descriptor of the process that holds it.
 DataFolder::DataFolder(const QString& path) : QDir(QDir(path).absolutePath())
 {
+    const QByteArray name = QFile::encodeName(this->path());
+    // A folder on the way that the user may not enter hides even whether it is there.
+    if (struct stat status = {}; stat(name.constData(), &status) != 0 && errno == EACCES)
+        throw CannotUse("打开", "数据目录", this->path(), qt_error_string(errno));
     std::error_code error;
     std::filesystem::create_directories(filesystemAbsolutePath(), error);
     if (error)
-        throw CannotWrite("数据目录", this->path(), QString::fromStdString(error.message()));
-    m_lock = open(QFile::encodeName(this->path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        throw CannotWrite("数据目录", this->path(), qt_error_string(error.value()));
+    m_lock = open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_lock < 0)
-        throw CannotWrite("数据目录", this->path(), qt_error_string(errno));
+        throw CannotUse("打开", "数据目录", this->path(), qt_error_string(errno));
     if (flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
         close(m_lock);
@@ -304,11 +314,30 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
     } else if (LookAt(path) == StoreState::Damaged) {
         throw Exception(Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
     }
-    if (QFile file(path); !file.open(QIODevice::ReadWrite)) {
-        const QString problem = WritePermissionProblem(path);
-        throw CannotWrite("数据库", path, problem.isEmpty() ? file.errorString() : problem);
-    }
+    CheckWritable(path);
     return path;
+}
+
+QString AccessProblem(const QString& path, int mode)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? QString()
+                                                                                           : qt_error_string(errno);
+}
+
+Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason)
+{
+    return Exception(
+        Format("无法%s%s“%s”：%s。请让当前用户可以%s它，或改用其他数据目录。", verb, what, path, reason, verb));
+}
+
+void CheckAccess(const char* what, const QString& path, int modes)
+{
+    for (const auto& [verb, mode] : {std::pair{"读取", R_OK}, {"写入", W_OK}}) {
+        if ((modes & mode) == 0)
+            continue;
+        if (faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) != 0 && errno != ENOENT)
+            throw CannotUse(verb, what, path, qt_error_string(errno));
+    }
 }
 
 } // namespace refhost

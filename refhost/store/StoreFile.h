@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Exception.h"
+
 #include <QDir>
 
 namespace refhost {
@@ -21,8 +23,21 @@ private:
 /// The path of the folder's store, checked to be sound. Without one, a store is made there with that many sample
 /// enterprises; in a folder that this host holds as its `DataFolder`, only a whole one ever lies at the path. A
 /// damaged one is left as it is, and is a failure, as is one that another program holds for longer than the busy
-/// timeout, one that the user may not read, and one whose interrupted write the user may not undo; each with its
-/// reason.
+/// timeout, one that the user may not read, one that the user may not write with the files beside it, and one whose
+/// interrupted write the user may not undo; each with its reason, and before anything there is changed.
 QString PrepareStore(const QDir& dataFolder, int enterprises);
+
+/// Why the effective user may not read (`R_OK`) or write (`W_OK`) the file or folder, in the system's words; empty when
+/// it may. Asked without opening it, since closing a file lets go of the locks that this process's connections hold on
+/// it.
+QString AccessProblem(const QString& path, int mode);
+
+/// The refusal of a file or folder of the data folder that the user may not use: which one, the system's reason, and
+/// what to do. `verb` is what was refused: "读取", "写入" or "打开".
+Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason);
+
+/// Throws that refusal when the file is there and the user may not read it (`R_OK`) or write it (`W_OK`), reading
+/// first. One that is not there yet is made in the data folder, which `DataFolder` found writable.
+void CheckAccess(const char* what, const QString& path, int modes);
 
 } // namespace refhost

@@ -2,12 +2,12 @@
 #include "refhost/shell/MainWindow.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/Replies.h"
 #include "tests/support/TestHost.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
@@ -63,25 +63,10 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
     }
 }
 
-// The names, sizes and digests of what lies in the folder.
-QStringList Contents(const QDir& folder)
-{
-    QStringList contents;
-    for (const QFileInfo& file : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        contents +=
-            file.isDir()
-                ? file.fileName() + '/'
-                : Format("%s %d %s", file.fileName(), file.size(),
-                         QCryptographicHash::hash(ReadWholeFile(file.filePath(), 1 << 28), QCryptographicHash::Sha1)
-                             .toHex());
-    }
-    return contents;
-}
-
 TEST(Program, RefusesAFolderThatAnotherHostUsesAndChangesNothing)
 {
     TestHost host;
-    const QStringList before = Contents(host.dataFolder);
+    const QStringList before = FolderContents(host.dataFolder);
     QProcess program;
     program.start(HostProgram(), {"--data", host.dataFolder.path()});
     if (!program.waitForFinished(30'000)) {
@@ -94,7 +79,7 @@ TEST(Program, RefusesAFolderThatAnotherHostUsesAndChangesNothing)
               QStringList{Format("velmora-host: 数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，"
                                  "或改用其他数据目录。",
                                  host.dataFolder.path())});
-    EXPECT_EQ(Contents(host.dataFolder), before);
+    EXPECT_EQ(FolderContents(host.dataFolder), before);
 }
 
 // Two first starts on one new folder a moment apart, as a double click makes them: one is refused, and wherever the

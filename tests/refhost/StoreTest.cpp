@@ -1,5 +1,9 @@
+#include "host/interfaces/f_OnlineHelpMgrIntf.h"
+#include "host/interfaces/f_RDCJMgrIntf.h"
+#include "refhost/objects/Declaration.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/SyncCalls.h"
 #include "tests/support/TestHost.h"
@@ -195,27 +199,6 @@ TEST(Store, ThatACrashLeftWithItsJournalOpensAsItWasBeforeTheTransaction)
     EXPECT_EQ(contents(crashed), before);
 }
 
-// The look at a store without a log takes no lock, and so may find a store that a program is writing torn. It is
-// then looked at again once that program has let go of it.
-TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
-{
-    const QTemporaryDir folder;
-    const QString path = PrepareStore(folder.path(), 20);
-    {
-        // A program that writes in place, without a journal, and had to put some of its changes into the file.
-        const Holder holder(path,
-                            {"PRAGMA journal_mode = OFF", "PRAGMA cache_size = 10", "BEGIN",
-                             "UPDATE kjsdsbgb SET bz = hex(randomblob(300))"},
-                            1500ms);
-        ASSERT_FALSE(QFile::exists(path + "-journal"));
-        const MadeFiles made(folder.path());
-        EXPECT_EQ(PrepareStore(folder.path(), 3), path);
-        EXPECT_EQ(made.Names(), QStringList());
-    }
-    Database database(path);
-    EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
-}
-
 // The host's start, without its windows.
 class BareHost : public Host
 {
@@ -227,15 +210,94 @@ protected:
     void CopyDataReceived(int, const QString&) override {}
 };
 
-// What a start on the folder said; empty when the host started.
-QString StartOn(const QString& folder)
+// What a start on the folder said; empty when the host started, and then did what it is told.
+QString StartOn(const QString& folder, const std::function<void(Host& host)>& then = {})
 {
     try {
-        const BareHost host(folder);
+        BareHost host(folder);
+        if (then)
+            then(host);
         return {};
     } catch (const Exception&) {
         return CurrentExceptionMessage();
     }
+}
+
+// The look at a store without a log takes no lock, and so may find a store that a program is writing torn. It is
+// then looked at again once that program has let go of it; a start that it keeps waiting for longer than a user would
+// says that the store is in use.
+TEST(Store, ThatAProgramIsWritingIsNotCalledDamagedForWhatItFoundMeanwhile)
+{
+    for (const std::chrono::milliseconds hold : {1500ms, Database::BusyTimeout + 1500ms}) {
+        SCOPED_TRACE(hold.count());
+        const bool longer = hold > Database::BusyTimeout;
+        // A new store each time, so that the writer's changes do not leave its pages as they were.
+        const QTemporaryDir folder;
+        const QString path = PrepareStore(folder.path(), 20);
+        QString failure;
+        std::chrono::steady_clock::duration took;
+        {
+            // A program that writes in place, without a journal, and had to put some of its changes into the file.
+            const Holder holder(path,
+                                {"PRAGMA journal_mode = OFF", "PRAGMA cache_size = 10", "BEGIN",
+                                 "UPDATE kjsdsbgb SET bz = hex(randomblob(300))"},
+                                hold);
+            ASSERT_FALSE(QFile::exists(path + "-journal"));
+            const MadeFiles made(folder.path());
+            const auto start = std::chrono::steady_clock::now();
+            if (longer) {
+                failure = StartOn(folder.path());
+            } else {
+                EXPECT_EQ(PrepareStore(folder.path(), 3), path);
+            }
+            took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(made.Names(), QStringList());
+        }
+        EXPECT_EQ(failure,
+                  longer ? Format("数据库“%s”正被其他程序使用，等待10秒后仍未释放。请关闭使用它的程序后重试。", path)
+                         : "");
+        if (longer) {
+            EXPECT_GE(took, Database::BusyTimeout);
+            EXPECT_LT(took, hold);
+        }
+        Database database(path);
+        EXPECT_EQ(database.Value("SELECT min(length(bz)) FROM kjsdsbgb"), 600);
+    }
+}
+
+// Each line of the log has the time, the kind and the text. Errors are always written; the module's trace, and the
+// usage events and help that the host notes in it, only while trace is on. A start appends to what was there.
+TEST(Log, HoldsTheErrorsAlwaysAndTheTraceAndUsageEventsWhileTraceIsOn)
+{
+    const QTemporaryDir folder;
+    for (const bool trace : {false, true}) {
+        SCOPED_TRACE(trace);
+        WriteWholeFile(folder.filePath("settings.ini"),
+                       Format("[system]\ntrace=%s\n", trace ? "true" : "false").toUtf8());
+        const QString said = StartOn(folder.path(), [&](Host& host) {
+            const Ref<IDebugger> log = host.services->GetDebugger();
+            EXPECT_EQ(log->IsEnabled(), trace);
+            const QString round = trace ? "第二次" : "第一次";
+            log->WriteErrorW("[TFrmDeclareFeedback.LoadSBFKData]" + round + "无法读取", {}, 0);
+            log->WriteError(GbkText(round + "誠"), {}, 0);
+            if (log->IsEnabled()) { // as the module asks
+                log->EnterMethod("TFrmPLQYCL.Run", {});
+                log->ExitMethod("TFrmPLQYCL.Run", {});
+            }
+            host.services->Get<IRDCJManager>()->AddHotSpot("0101");
+            DeclarationRecord declaration;
+            declaration.key = {LargeAgent, "202610", REPORT_SB0611};
+            host.services->Get<IRDCJManager>()->AddDeclareHotSpot(Make<Declaration>(declaration));
+            host.services->Get<IOnlineHelpMgr>()->OpenHelp("batch");
+        });
+        EXPECT_EQ(said, "");
+    }
+    const QString at = "2026-12-10T09:30:00.000 ";
+    EXPECT_EQ(SplitLines(ReadWholeFile(folder.filePath("velmora.log"), 1 << 20)),
+              (QStringList{at + "error [TFrmDeclareFeedback.LoadSBFKData]第一次无法读取", at + "error 第一次誠",
+                           at + "error [TFrmDeclareFeedback.LoadSBFKData]第二次无法读取", at + "error 第二次誠",
+                           at + "enter TFrmPLQYCL.Run", at + "exit TFrmPLQYCL.Run", at + "function usage 0101",
+                           at + "function usage SB0611 202610", at + "function help opened for batch"}));
 }
 
 // Another program that writes the store in rollback-journal mode, as sqlite3 or a backup tool may leave it: it holds
@@ -317,10 +379,12 @@ TEST(Store, AStartWaitsForAProgramThatWritesInRollbackModeAsLongAsForAnyOther)
         QFile::remove(folder.filePath("settings.ini"));
         QString failure;
         std::chrono::steady_clock::duration took;
+        QString timeout = "none"; // that the host's statements are given after the start
         {
             const RollbackWriter writer(path, hold);
             const auto start = std::chrono::steady_clock::now();
-            failure = StartOn(folder.path());
+            failure = StartOn(folder.path(),
+                              [&](Host& host) { timeout = host.database.Value("PRAGMA busy_timeout").toString(); });
             took = std::chrono::steady_clock::now() - start;
         }
         EXPECT_EQ(failure,
@@ -328,6 +392,7 @@ TEST(Store, AStartWaitsForAProgramThatWritesInRollbackModeAsLongAsForAnyOther)
                          : "");
         EXPECT_GE(took, longer ? Database::BusyTimeout : hold - 500ms);
         EXPECT_LT(took, longer ? hold : Database::BusyTimeout);
+        EXPECT_EQ(timeout, longer ? "none" : QString::number(Database::BusyTimeout.count()));
         // A refused start writes no settings; one that succeeds leaves the store in its own journal mode.
         EXPECT_EQ(QFile::exists(folder.filePath("settings.ini")), !longer);
         EXPECT_EQ(Database(path).Value("PRAGMA journal_mode"), longer ? "delete" : "wal");
@@ -581,6 +646,117 @@ TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
         EXPECT_EQ(ReadWholeFile(store, 1 << 26), storeBefore);
         EXPECT_EQ(QFile::exists(journal) ? ReadWholeFile(journal, 1 << 26) : "none", journalBefore);
         EXPECT_EQ(made.Names(), QStringList());
+    }
+}
+
+// A start that the user may not make says which file stops it, the system's reason and what to do, and says so before
+// it changes anything in the folder: it switches no store to its journal mode and plays back no journal, writes no
+// settings, makes or appends to no log, and makes no index beside a log.
+TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can make files that another user may not read or write.";
+    const QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    // A folder as a start leaves it, with its store in rollback mode, as another program may leave it; and the same
+    // store as a crash within a transaction leaves it, and as it is restored with its log but without the log's index.
+    const QString seed = folder.filePath("seed");
+    ASSERT_EQ(StartOn(seed), "");
+    const QString store = seed + "/books.sqlite";
+    Database(store).Run("PRAGMA journal_mode = DELETE");
+    ASSERT_TRUE(QFile::exists(seed + "/velmora.log") && QFile::exists(seed + "/settings.ini"));
+    const QString crashed = folder.filePath("crashed");
+    const QString restored = folder.filePath("restored");
+    ASSERT_TRUE(QDir().mkpath(crashed) && QDir().mkpath(restored));
+    {
+        Database database(store);
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        for (const char* suffix : {"", "-journal"})
+            ASSERT_TRUE(QFile::copy(store + suffix, crashed + "/books.sqlite" + suffix));
+        database.Run("ROLLBACK");
+    }
+    {
+        Database database(store);
+        database.Run("PRAGMA journal_mode = WAL");
+        database.Run("PRAGMA wal_autocheckpoint = 0");
+        database.Run("UPDATE agents SET name = name || '·'");
+        for (const char* suffix : {"", "-wal"})
+            ASSERT_TRUE(QFile::copy(store + suffix, restored + "/books.sqlite" + suffix));
+    }
+    Database(store).Run("PRAGMA journal_mode = DELETE");
+
+    const QString denied = qt_error_string(EACCES);
+    const auto refusal = [](const char* verb, const char* what, const QString& path, const QString& reason) {
+        return Format("无法%s%s“%s”：%s。请让当前用户可以%s它，或改用其他数据目录。", verb, what, path, reason, verb);
+    };
+    const struct {
+        QString store;                                    // the folder whose store is taken
+        std::vector<std::pair<QString, mode_t>> modes;    // the folder's is ".", and the others' are 0777 and 0666
+        std::function<QString(const QString& data)> said; // empty when the host starts
+    } cases[] = {
+        {seed,
+         {{"settings.ini", 0600}},
+         [&](const QString& data) { return refusal("读取", "设置文件", data + "/settings.ini", denied); }},
+        {seed,
+         {{"velmora.log", 0644}},
+         [&](const QString& data) { return refusal("写入", "日志文件", data + "/velmora.log", denied); }},
+        {crashed,
+         {{"velmora.log", 0644}},
+         [&](const QString& data) { return refusal("写入", "日志文件", data + "/velmora.log", denied); }},
+        {crashed,
+         {{"books.sqlite-shm", 0644}},
+         [&](const QString& data) { return refusal("写入", "共享内存文件", data + "/books.sqlite-shm", denied); }},
+        {seed,
+         {{"books.sqlite", 0644}},
+         [&](const QString& data) {
+             return refusal("写入", "数据库", data + "/books.sqlite", "当前用户没有写入该文件的权限");
+         }},
+        {restored,
+         {{"books.sqlite", 0644}, {"books.sqlite-wal", 0644}},
+         [&](const QString& data) {
+             return refusal("写入", "数据库", data + "/books.sqlite", "当前用户没有写入该文件的权限");
+         }},
+        {restored,
+         {{"books.sqlite-wal", 0644}},
+         [&](const QString& data) { return refusal("写入", "预写日志", data + "/books.sqlite-wal", denied); }},
+        {seed, {{".", 0700}}, [&](const QString& data) { return refusal("打开", "数据目录", data, denied); }},
+        {restored, {}, [](const QString&) { return QString(); }},
+    };
+    int number = 0;
+    for (const auto& [from, modes, said] : cases) {
+        const QString data = folder.filePath(QString::number(++number));
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(QDir().mkpath(data));
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(from + '/' + name, data + '/' + name));
+        for (const char* name : {"settings.ini", "velmora.log"}) {
+            if (!QFile::exists(data + '/' + name)) {
+                ASSERT_TRUE(QFile::copy(seed + '/' + name, data + '/' + name));
+            }
+        }
+        if (from == crashed)
+            WriteWholeFile(data + "/books.sqlite-shm", QByteArray(32768, 0));
+        for (const QString& name : QDir(data).entryList(QDir::Files))
+            ASSERT_EQ(chmod(QFile::encodeName(data + '/' + name).constData(), 0666), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(data).constData(), 0777), 0);
+        for (const auto& [name, mode] : modes)
+            ASSERT_EQ(chmod(QFile::encodeName(data + '/' + name).constData(), mode), 0);
+        const QStringList before = FolderContents(data);
+
+        QString failure;
+        {
+            const AsAnotherUser user;
+            failure = StartOn(data);
+        }
+        EXPECT_EQ(failure, said(data));
+        if (failure.isEmpty()) { // with what the log held
+            Database database(data + "/books.sqlite");
+            EXPECT_TRUE(database.Value("SELECT name FROM agents ORDER BY id").toString().endsWith("·"));
+        } else {
+            EXPECT_EQ(FolderContents(data), before);
+        }
     }
 }
 
