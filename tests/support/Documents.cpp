@@ -85,7 +85,8 @@ for cell in sys.argv[2:]:
     words += ['boxed'] if sides == {1} else [] if sides == {0} else [f'borders {sorted(sides)}']
     shade = book.colour_map.get(fill.pattern_colour_index)
     words += [] if fill.fill_pattern == 0 else ['shaded'] if shade == (0xEE, 0xEE, 0xEE) else [f'fill {shade}']
-    print(' '.join(words), f'{sheet.rowinfo_map[row].height // 20}pt')
+    height = sheet.rowinfo_map[row].height if row in sheet.rowinfo_map else sheet.default_row_height
+    print(' '.join(words), f'{height // 20}pt')
 )",
                      arguments)
         .split('\n');
