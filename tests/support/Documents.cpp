@@ -63,6 +63,48 @@ print(json.dumps([sheet.row_values(row) for row in range(sheet.nrows)]))
     return rows;
 }
 
+QStringList ReadLooksWithXlrd(const QString& path, const QList<std::pair<int, int>>& cells)
+{
+    QStringList arguments{path};
+    for (const auto& [row, column] : cells)
+        arguments += Format("%d,%d", row, column);
+    return RunPython({}, R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+sheet = book.sheet_by_index(0)
+aligned = {0: 'general', 1: 'left', 2: 'center', 3: 'right'}
+for cell in sys.argv[2:]:
+    row, column = map(int, cell.split(','))
+    look = book.xf_list[sheet.cell_xf_index(row, column)]
+    font = book.font_list[look.font_index]
+    border, fill, align = look.border, look.background, look.alignment
+    words = [book.format_map[look.format_key].format_str, f'{font.name}{font.height // 20}']
+    words += ['bold'] * font.bold + [aligned.get(align.hor_align, str(align.hor_align))]
+    words += ['shrink'] * align.shrink_to_fit + ['wrap'] * align.text_wrapped
+    sides = {border.left_line_style, border.right_line_style, border.top_line_style, border.bottom_line_style}
+    words += ['boxed'] if sides == {1} else [] if sides == {0} else [f'borders {sorted(sides)}']
+    shade = book.colour_map.get(fill.pattern_colour_index)
+    words += [] if fill.fill_pattern == 0 else ['shaded'] if shade == (0xEE, 0xEE, 0xEE) else [f'fill {shade}']
+    height = sheet.rowinfo_map[row].height if row in sheet.rowinfo_map else sheet.default_row_height
+    print(' '.join(words), f'{height // 20}pt')
+)",
+                     arguments)
+        .split('\n');
+}
+
+QStringList ReadMergedWithXlrd(const QString& path, int firstRow, int endRow)
+{
+    return RunPython({}, R"(
+import sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)
+for first, end, left, right in sorted(sheet.merged_cells):
+    if int(sys.argv[2]) <= first < int(sys.argv[3]):
+        print(f'rows {first}-{end - 1} columns {left}-{right - 1}')
+)",
+                     {path, QString::number(firstRow), QString::number(endRow)})
+        .split('\n', Qt::SkipEmptyParts);
+}
+
 QString ReadPdfText(const QString& path)
 {
     if (const QString complaints = PdfComplaints(path); !complaints.isEmpty())

@@ -11,6 +11,14 @@ QString RunPython(const QString& folder, const QString& script, const QStringLis
 /// The rows of an .xls file's first sheet as xlrd reads them: each cell a `QString` or a `double`.
 QList<QVariantList> ReadWithXlrd(const QString& path);
 
+/// How a spreadsheet program shows the cells (row, column) of an .xls file's first sheet, as xlrd reads their looks:
+/// "#,##0.00 宋体9 bold right shrink boxed shaded 22pt", that is the number format, the font, its weight, the
+/// alignment, whether a text too wide gets smaller or wraps, the borders and the fill, and the height of the row.
+QStringList ReadLooksWithXlrd(const QString& path, const QList<std::pair<int, int>>& cells);
+
+/// The merged ranges of an .xls file's first sheet whose first row is one of those, as "rows 8-8 columns 0-5", sorted.
+QStringList ReadMergedWithXlrd(const QString& path, int firstRow = 0, int endRow = 65536);
+
 /// The text as pdftotext reads it, in the order of drawing, white space included. A file that `PdfComplaints` finds
 /// fault with throws.
 QString ReadPdfText(const QString& path);

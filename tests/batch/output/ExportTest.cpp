@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <set>
+
 using namespace refhost;
 
 namespace {
@@ -79,6 +81,94 @@ for name in xlrd.open_workbook(sys.argv[1]).name_obj_list:
               "'—' 45183075 45186075 '—' '—' 45195075 45198075 -3000 45201075 45204075 '—'");
     EXPECT_EQ(host.messages, QStringList(2, Done(3)));
     EXPECT_EQ(host.books.CurrentAgentId(), 3);
+}
+
+// The export writes only values: each cell shows the look that the template gives its kind, the rows that it adds take
+// that of the pattern row, and every other row keeps its own look and merged ranges as the rows around it move.
+TEST_F(ReportExport, EveryCellHasTheLookOfItsKind)
+{
+    AddEnterprise("三行", 3);
+    AddEnterprise("空", 0);
+    OpenAndTickAll();
+    const QString value = "@ 宋体10 left wrap 18pt";
+    const QString head = "General 宋体9 bold center wrap boxed shaded ";
+    const QString text = "@ 宋体9 center wrap boxed 28pt";
+    const QString amount = "#,##0.00 宋体9 right shrink boxed 28pt";
+    const QString total = "#,##0.00 宋体9 bold right shrink boxed shaded 22pt";
+    const QString line = "General 宋体10 left wrap 18pt";
+
+    for (const bool fiscal : {false, true}) {
+        host.settings.areaCode = fiscal ? "4501" : "1145";
+        Export();
+        for (const int count : {3, 0}) {
+            SCOPED_TRACE(Format("%d rows in area %s", count, host.settings.areaCode).toStdString());
+            struct Case {
+                QString cell;
+                int row;
+                int column;
+                QString look;
+            };
+            std::vector<Case> cases{{"tax period", 1, 3, value},
+                                    {"agent name", 2, 3, value},
+                                    {"agent code", 3, 3, value},
+                                    {"industry", 2, 24, value},
+                                    {"currency", 3, 24, value},
+                                    {"head of the names", 4, 1, head + "18pt"},
+                                    {"head of a deduction", 5, 11, head + "28pt"},
+                                    {"number of the last column", 6, 26, "@ 宋体9 center wrap boxed shaded 14pt"}};
+            const std::set<int> details = count == 0 ? std::set<int>() : std::set{0, count / 2, count - 1};
+            for (const int detail : details) {
+                const QString row = Format("detail %d: ", detail + 1);
+                const int at = 7 + detail;
+                cases.insert(cases.end(), {{row + "number", at, 0, text},
+                                           {row + "name", at, 1, text},
+                                           {row + "income period", at, 5, text},
+                                           {row + "income", at, 6, amount},
+                                           {row + "standard deduction", at, 16, amount},
+                                           {row + "rate", at, 19, "0.00% 宋体9 right wrap boxed 28pt"},
+                                           {row + "tax to pay", at, 25, amount},
+                                           {row + "remark", at, 26, text}});
+            }
+            const int totals = count + 7;
+            cases.insert(cases.end(), {{"totals: caption", totals, 0, head + "22pt"},
+                                       {"totals: income", totals, 6, total},
+                                       {"totals: standard deduction", totals, 16, head + "22pt"},
+                                       {"totals: rate", totals, 19, head + "22pt"},
+                                       {"totals: tax withheld", totals, 23, total},
+                                       {"totals: tax to pay", totals, 25, total},
+                                       {"totals: remark", totals, 26, head + "22pt"}});
+            if (fiscal)
+                cases.insert(cases.end(), {{"fiscal tax paid", count + 8, 0, line}, {"tax due", count + 9, 0, line}});
+            cases.push_back({"statement", count + (fiscal ? 11 : 9), 0, line});
+            cases.push_back({"fill date", count + (fiscal ? 15 : 13), 0, line});
+
+            const QString path = ExportPath(count == 0 ? "空" : "三行");
+            QList<std::pair<int, int>> cells;
+            QStringList expected;
+            for (const Case& each : cases) {
+                cells += {each.row, each.column};
+                expected += each.cell + ": " + each.look;
+            }
+            const QStringList looks = ReadLooksWithXlrd(path, cells);
+            QStringList read;
+            for (size_t index = 0; index < cases.size(); ++index)
+                read += cases[index].cell + ": " + looks.value(index);
+            EXPECT_EQ(read, expected);
+
+            const QString templatePath = host.TemplateFolder() + "扣缴所得税报告表_导出模板.xls";
+            EXPECT_EQ(ReadMergedWithXlrd(path, 0, 7), ReadMergedWithXlrd(templatePath, 0, 7));
+            const auto merged = [&](int row, int first, int last) {
+                return Format("rows %d-%d columns %d-%d", row, row, first, last);
+            };
+            QStringList below{merged(totals, 0, 5)};
+            if (fiscal)
+                below += {merged(count + 8, 0, 5), merged(count + 9, 0, 5)};
+            const int signatures = count + (fiscal ? 13 : 11);
+            below += {merged(signatures - 2, 0, 26), merged(signatures, 0, 5), merged(signatures, 8, 13),
+                      merged(signatures, 18, 23), merged(signatures + 2, 0, 5)};
+            EXPECT_EQ(ReadMergedWithXlrd(path, 7), below);
+        }
+    }
 }
 
 TEST_F(ReportExport, AsksBeforeItWritesAndBeforeItReplaces)
