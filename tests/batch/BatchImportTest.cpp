@@ -28,6 +28,29 @@ protected:
     static int HostItems() { return GetPLDRManager()->GetItems()->GetCount(); }
 };
 
+// Each view of the generate step shows its own grid, commands and texts, and a tab to the other.
+TEST_F(BatchImport, EachViewShowsItsOwnGridCommandsAndTexts)
+{
+    const auto shown = [&] {
+        QStringList names;
+        for (const char* name :
+             {"imgFZLS", "imgPLDR", "vstQYDataBase", "vstPLDR", "lblDownLoad", "btnImport", "btnDelete"}) {
+            if (Child(screen, name)->isVisible())
+                names += name;
+        }
+        return names.join(' ') + '|' + Label("lbl3") + '|' + Label("lbl1");
+    };
+    const QString importing =
+        "imgFZLS vstPLDR lblDownLoad btnImport btnDelete|请批量导入多个企业\"利息股息红利所得\"数据。|"
+        "适用于每月数据有变化的企业进行批量导入。";
+    EXPECT_EQ(shown(), importing);
+    Press("imgFZLS");
+    EXPECT_EQ(shown(), "imgPLDR vstQYDataBase|请选择从最近历史月份复制生成本月“正常工资薪金(含外籍)”的企业|"
+                       "适用于无工资变化的企业进行批量处理。");
+    Press("imgPLDR");
+    EXPECT_EQ(shown(), importing);
+}
+
 TEST_F(BatchImport, TakesCopiedImportedAndRefusedEnterprisesThroughAllSteps)
 {
     Import("(13, 1234.5)");
