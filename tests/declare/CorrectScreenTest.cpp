@@ -250,6 +250,11 @@ TEST_F(CorrectScreen, CorrectionIsStartedAndThenSent)
     host.SwitchAgent(PlainAgent);
     ClickPicture(Paid);
     EXPECT_EQ(hints(), 2);
+    // Its box was left unticked, so the hint comes again; here the correction is then declined.
+    host.answers = {false, false};
+    ClickPicture(Unpaid);
+    EXPECT_EQ(hints(), 3);
+    EXPECT_TRUE(host.questions.last().startsWith("确定要对["));
 }
 
 TEST_F(CorrectScreen, ACorrectionOpensTheFillingFunctionOfItsReport)
