@@ -89,6 +89,12 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
     removeUnfinished.dismiss();
 }
 
+// The errno of asking whether the effective user may read or write the file, or 0 when it may.
+int AccessError(const QString& path, int mode)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 enum class StoreState { Sound, Damaged };
 
 // A store that another connection keeps from the look is not damaged: its `Database::Busy` goes to the caller.
@@ -320,8 +326,8 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
 
 QString AccessProblem(const QString& path, int mode)
 {
-    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? QString()
-                                                                                           : qt_error_string(errno);
+    const int error = AccessError(path, mode);
+    return error == 0 ? QString() : qt_error_string(error);
 }
 
 Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason)
@@ -335,8 +341,8 @@ void CheckAccess(const char* what, const QString& path, int modes)
     for (const auto& [verb, mode] : {std::pair{"读取", R_OK}, {"写入", W_OK}}) {
         if ((modes & mode) == 0)
             continue;
-        if (faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) != 0 && errno != ENOENT)
-            throw CannotUse(verb, what, path, qt_error_string(errno));
+        if (const int error = AccessError(path, mode); error != 0 && error != ENOENT)
+            throw CannotUse(verb, what, path, qt_error_string(error));
     }
 }
 

@@ -10,16 +10,6 @@
 
 namespace {
 
-QString RunProgram(const QString& folder, const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw Exception(program + " failed: " + process.readAllStandardError());
-    return process.readAllStandardOutput();
-}
-
 struct Outcome {
     int exitCode = -1;
     QString output;
@@ -27,13 +17,22 @@ struct Outcome {
 };
 
 // Runs a program to its end, whatever it answers.
-Outcome Run(const QString& program, const QStringList& arguments)
+Outcome Run(const QString& folder, const QString& program, const QStringList& arguments)
 {
     QProcess process;
+    process.setWorkingDirectory(folder);
     process.start(program, arguments);
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
         return {-1, {}, program + " did not finish: " + process.errorString()};
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QString RunProgram(const QString& folder, const QString& program, const QStringList& arguments)
+{
+    const Outcome outcome = Run(folder, program, arguments);
+    if (outcome.exitCode != 0)
+        throw Exception(program + " failed: " + outcome.errors);
+    return outcome.output;
 }
 
 } // namespace
@@ -116,11 +115,11 @@ QString PdfComplaints(const QString& path)
 {
     QStringList complaints;
     // qpdf answers 0 only when it found nothing, and 3 when it could read the file by mending it.
-    const Outcome strict = Run("qpdf", {"--check", path});
+    const Outcome strict = Run({}, "qpdf", {"--check", path});
     if (strict.exitCode != 0 || !strict.errors.isEmpty() || strict.output.contains("WARNING"))
         complaints += Format("qpdf --check %s: exit %d\n%s%s", path, strict.exitCode, strict.output, strict.errors);
     // Poppler reads a damaged file as well as it can, and says so only on its error output.
-    const Outcome poppler = Run("pdftotext", {path, "/dev/null"});
+    const Outcome poppler = Run({}, "pdftotext", {path, "/dev/null"});
     if (poppler.exitCode != 0 || !poppler.errors.isEmpty())
         complaints += Format("pdftotext %s: exit %d\n%s", path, poppler.exitCode, poppler.errors);
     return complaints.join('\n');
