@@ -129,6 +129,8 @@ private:
     Records Send(const Keys& keys, int sendMode);
     Submission SubmissionOf(const DeclarationRecord& declaration);
     QString SenderOf(int agentId);
+    /// Of the media files of a send, without the folder and the extension.
+    QString MediaFileName(const DeclarationKey& key, int serial);
 
     const Settings& m_settings;
     QDir m_dataFolder;

@@ -112,34 +112,52 @@ Books::Records Books::FetchFeedback(const Keys& keys)
     });
 }
 
+QString Books::MediaFileName(const DeclarationKey& key, int serial)
+{
+    // The serial tells two sends apart, so only the code gives way to a long name.
+    const QString tail = FileNamePart(Format("_%s_%d", key.month, serial), MaxFileNameBytes);
+    QString name = FileNamePart(FindAgent(key.agentId).code, MaxFileNameBytes - 4 - tail.toUtf8().size()) + tail;
+    // A name that starts with a dot is hidden, and no file dialog would list it.
+    if (name.startsWith('.'))
+        name[0] = '_';
+    return name;
+}
+
 Books::MediaSend Books::SendByMedia(const Keys& keys)
 {
     MediaSend sent;
+    std::vector<QString> made;
     try {
         database.Transaction([&] {
+            // A store made anew begins its serials again, beside the files of the one before it: the serial goes past
+            // the names that are taken. The first declaration sent is the first key's.
+            const DeclarationKey& first = keys.at(0);
+            const auto declarationFile = [&](int serial) {
+                return m_dataFolder.filePath("media/declarations/" + MediaFileName(first, serial) + ".vmd");
+            };
+            const auto feedbackFile = [&](int serial) {
+                return FeedbackFolder() + '/' + MediaFileName(first, serial) + ".vmf";
+            };
+            int serial = State("serial").toInt() + 1;
+            while (IsTaken(declarationFile(serial)) || IsTaken(feedbackFile(serial)))
+                ++serial;
+            SetState("serial", serial - 1);
+
             sent.declarations = Send(keys, SENDMODE_MEDIA);
-            const DeclarationRecord& first = sent.declarations.at(0);
-            MediaDeclaration file{SenderOf(first.key.agentId)};
+            MediaDeclaration file{SenderOf(first.agentId)};
             for (const DeclarationRecord& declaration : sent.declarations)
                 file.submissions.push_back(SubmissionOf(declaration));
-
-            // The serial tells two sends apart, so only the code gives way to a long name.
-            const QString tail = FileNamePart(Format("_%s_%d", first.key.month, first.serial), MaxFileNameBytes);
-            QString name =
-                FileNamePart(FindAgent(first.key.agentId).code, MaxFileNameBytes - 4 - tail.toUtf8().size()) + tail;
-            // A name that starts with a dot is hidden, and no file dialog would list it.
-            if (name.startsWith('.'))
-                name[0] = '_';
-            sent.declarationFile = m_dataFolder.filePath("media/declarations/" + name + ".vmd");
-            sent.feedbackFile = FeedbackFolder() + '/' + name + ".vmf";
+            sent.declarationFile = declarationFile(sent.declarations.at(0).serial);
+            sent.feedbackFile = feedbackFile(sent.declarations.at(0).serial);
             WriteMediaFile(sent.declarationFile, file);
+            made.push_back(sent.declarationFile);
             AnswerMediaFile(sent.declarationFile, sent.feedbackFile);
+            made.push_back(sent.feedbackFile);
         });
     } catch (...) {
-        for (const QString& path : {sent.declarationFile, sent.feedbackFile}) {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
+        // Only what this send wrote: a file of that name that was there is another's.
+        for (const QString& path : made)
+            QFile::remove(path);
         throw;
     }
     return sent;

@@ -9,10 +9,12 @@
 #include <QScopeGuard>
 
 #include <filesystem>
+#include <functional>
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +70,30 @@ bool SyncFolder(const QString& path)
     return synced;
 }
 
+// Writes the content to a new file beside the place, syncs it to the disk and hands it to `put`, which gives it the
+// place's name or throws. What was written is removed when anything fails.
+void WriteBeside(const QString& path, const QByteArray& content, const struct stat* old,
+                 const std::function<void(const QString& written)>& put)
+{
+    constexpr auto Usual = QFileDevice::Permissions(0x6666); // as the process's mask lets a new file have
+    QFile file;
+    const QString written = OpenNewFileBeside(path, file, Usual);
+    auto removeWritten = qScopeGuard([&] { QFile::remove(written); });
+    const auto fail = [&](const QString& reason) { throw Exception(Format("无法写入文件“%s”：%s", path, reason)); };
+    // Before any content, which is then never more open to others than the place was.
+    if (old && !TakeOwnerAndMode(file.handle(), *old))
+        fail(qt_error_string(errno));
+    if (file.write(content) != content.size() || !file.flush())
+        fail(file.errorString());
+    if (fsync(file.handle()) != 0)
+        fail(qt_error_string(errno));
+    file.close();
+    put(written);
+    removeWritten.dismiss();
+    if (!SyncFolder(path))
+        fail(qt_error_string(errno));
+}
+
 } // namespace
 
 void WriteWholeFile(const QString& path, const QByteArray& content)
@@ -81,26 +107,32 @@ void WriteWholeFile(const QString& path, const QByteArray& content)
     // By its mode, which even root, who may write anything, keeps to.
     if (const QString problem = isFile ? WritePermissionProblem(path) : QString(); !problem.isEmpty())
         throw Exception(Format("无法写入文件“%s”：%s。", path, problem));
-    constexpr auto Usual = QFileDevice::Permissions(0x6666); // as the process's mask lets a new file have
-    QFile file;
-    const QString written = OpenNewFileBeside(path, file, Usual);
-    auto removeWritten = qScopeGuard([&] { QFile::remove(written); });
-    const auto fail = [&](const QString& reason) { throw Exception(Format("无法写入文件“%s”：%s", path, reason)); };
-    // Before any content, which is then never more open to others than the place was.
-    if (isFile && !TakeOwnerAndMode(file.handle(), old))
-        fail(qt_error_string(errno));
-    if (file.write(content) != content.size() || !file.flush())
-        fail(file.errorString());
-    if (fsync(file.handle()) != 0)
-        fail(qt_error_string(errno));
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(written).filesystemFilePath(), place.filesystemFilePath(), error);
-    if (error)
-        fail(QString::fromStdString(error.message()));
-    removeWritten.dismiss();
-    if (!SyncFolder(path))
-        fail(qt_error_string(errno));
+    WriteBeside(path, content, isFile ? &old : nullptr, [&](const QString& written) {
+        std::error_code error;
+        std::filesystem::rename(QFileInfo(written).filesystemFilePath(), place.filesystemFilePath(), error);
+        if (error)
+            throw Exception(Format("无法写入文件“%s”：%s", path, QString::fromStdString(error.message())));
+    });
+}
+
+void WriteNewFile(const QString& path, const QByteArray& content)
+{
+    QFileInfo(path).dir().mkpath(".");
+    WriteBeside(path, content, nullptr, [&](const QString& written) {
+        // The name is taken by the system in one step, which fails when anything has it.
+        const QByteArray from = QFile::encodeName(written);
+        const QByteArray to = QFile::encodeName(path);
+        int result = renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        // A file system that cannot rename so can still make a second name, which fails as well.
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS) &&
+            (result = link(from.constData(), to.constData())) == 0)
+            QFile::remove(written);
+        if (result == 0)
+            return;
+        if (errno == EEXIST)
+            throw Exception(Format("无法写入文件“%s”：已有同名的文件或文件夹，它未被改动。", path));
+        throw Exception(Format("无法写入文件“%s”：%s", path, qt_error_string(errno)));
+    });
 }
 
 QString UnusedPath(const QString& stem, const QString& extension)

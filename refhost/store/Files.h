@@ -9,6 +9,11 @@ namespace refhost {
 /// is refused. Throws with the reason.
 void WriteWholeFile(const QString& path, const QByteArray& content);
 
+/// Writes a new file whole or not at all, as `WriteWholeFile` does, but only where nothing of that name is there, not
+/// even a link that leads nowhere: one that is there, or comes meanwhile, is never replaced, and the writing is then
+/// refused with its name. Throws with the reason.
+void WriteNewFile(const QString& path, const QByteArray& content);
+
 /// `stem` and `extension`, with a number between them if a file of that name exists.
 QString UnusedPath(const QString& stem, const QString& extension);
 

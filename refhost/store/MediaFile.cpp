@@ -25,9 +25,10 @@ QByteArray Sealed(const Kind& kind, const QByteArray& json)
     return kind.mark + QCryptographicHash::hash(json, QCryptographicHash::Sha256).toHex() + '\n' + json;
 }
 
+// Another store's sends may have left files in the folder, and none of them is replaced.
 void Write(const QString& path, const Kind& kind, const QString& sender, const QJsonArray& entries)
 {
-    WriteWholeFile(path, Sealed(kind, QJsonDocument(QJsonObject{{"sender", sender}, {"entries", entries}}).toJson()));
+    WriteNewFile(path, Sealed(kind, QJsonDocument(QJsonObject{{"sender", sender}, {"entries", entries}}).toJson()));
 }
 
 QJsonDocument Read(const QString& path, const Kind& kind)

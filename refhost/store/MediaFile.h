@@ -16,6 +16,7 @@ struct MediaFeedback {
     std::vector<Verdict> verdicts;
 };
 
+/// These write a new file, and refuse with its name where something is there already.
 void WriteMediaFile(const QString& path, const MediaDeclaration& declaration);
 void WriteMediaFile(const QString& path, const MediaFeedback& feedback);
 

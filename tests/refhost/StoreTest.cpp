@@ -1106,6 +1106,117 @@ TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
     }
 }
 
+// A store made anew in a folder whose media files were kept begins its serials again: its sample sends take other
+// names, and every file that was there keeps what it held.
+TEST(MediaFiles, ANewStoreLeavesTheFilesOfTheStoreBeforeItAlone)
+{
+    const QTemporaryDir folder;
+    const QDir media(folder.filePath("media"));
+    const auto filesOf = [&] {
+        return FolderContents(media.filePath("declarations")) + FolderContents(media.filePath("feedback"));
+    };
+    PrepareStore(folder.path(), 20);
+    const QStringList before = filesOf();
+    ASSERT_FALSE(before.isEmpty());
+    for (const QString& name : QDir(folder.path()).entryList({"books.sqlite*"}))
+        ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+
+    PrepareStore(folder.path(), 20);
+    const QStringList after = filesOf();
+    for (const QString& file : before)
+        EXPECT_TRUE(after.contains(file)) << qPrintable(file);
+    EXPECT_EQ(after.size(), 2 * before.size());
+}
+
+// Whatever has the name that a send would take, a file of another's, a folder or a link to a drive that is not
+// there: the send takes the next serial whose two files are free, and leaves it as it was.
+TEST(MediaFiles, ASendGoesPastTheNamesThatAreTakenAndReplacesNothing)
+{
+    TestHost host;
+    const QString month = WorkingMonth;
+    const auto declarationFile = [&](int serial) {
+        return host.dataFolder.filePath(Format("media/declarations/M901_%s_%d.vmd", month, serial));
+    };
+    const auto feedbackFile = [&](int serial) {
+        return host.books.FeedbackFolder() + Format("/M901_%s_%d.vmf", month, serial);
+    };
+    host.books.AddAgent({901, "M901", "名"});
+    for (const char* report : {REPORT_SB0603, REPORT_SB0611, REPORT_SB0636})
+        host.books.Save({.key = {901, WorkingMonth, report}, .state = SBSTATE_NOT_SENT});
+    const int last = host.books.SendByMedia({{901, WorkingMonth, REPORT_SB0603}}).declarations.at(0).serial;
+
+    WriteWholeFile(declarationFile(last + 1), "another's");
+    QDir().mkpath(feedbackFile(last + 2));
+    ASSERT_TRUE(QFile::link("/nowhere/at/all", declarationFile(last + 3)));
+    const auto contents = [&] {
+        return FolderContents(QFileInfo(declarationFile(0)).path()) + FolderContents(host.books.FeedbackFolder()) +
+               QStringList{QFile::symLinkTarget(declarationFile(last + 3))};
+    };
+    const QStringList before = contents();
+
+    const Books::MediaSend sent = host.books.SendByMedia({{901, WorkingMonth, REPORT_SB0611}});
+    EXPECT_EQ(sent.declarations.at(0).serial, last + 4);
+    EXPECT_EQ(host.Stored(901, REPORT_SB0611).serial, last + 4);
+    EXPECT_EQ(sent.declarationFile, declarationFile(last + 4));
+    EXPECT_EQ(sent.feedbackFile, feedbackFile(last + 4));
+    EXPECT_EQ(ReadWholeFile(declarationFile(last + 1), 100), "another's");
+    const QStringList after = contents();
+    for (const QString& file : before)
+        EXPECT_TRUE(after.contains(file)) << qPrintable(file);
+    EXPECT_EQ(host.books.ReadFeedbackFile(901, sent.feedbackFile).at(0).key.reportCode, REPORT_SB0611);
+
+    // The next send goes on from there.
+    EXPECT_EQ(host.books.SendByMedia({{901, WorkingMonth, REPORT_SB0636}}).declarations.at(0).serial, last + 5);
+}
+
+// What another program puts at the name while a new file is being written is never replaced: the writing is refused
+// with the name, and leaves nothing of its own.
+TEST(MediaFiles, ANewFileIsWrittenOnlyWhereNothingIsThere)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("new.vmd");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"nothing", [] {}},
+        {"a file", [&] { WriteWholeFile(path, "another's"); }},
+        {"a folder", [&] { QDir().mkpath(path); }},
+        {"a link to nowhere", [&] { QFile::link(folder.filePath("gone"), path); }},
+        {"a link to a file",
+         [&] {
+             WriteWholeFile(folder.filePath("target"), "another's");
+             QFile::link(folder.filePath("target"), path);
+         }},
+    };
+    for (const auto& [what, put] : cases) {
+        SCOPED_TRACE(what);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        put();
+        const auto contents = [&] { return FolderContents(folder.path()) + QStringList{QFile::symLinkTarget(path)}; };
+        const QStringList before = contents();
+        if (what == std::string_view("nothing")) {
+            WriteNewFile(path, "ours");
+            EXPECT_EQ(ReadWholeFile(path, 100), "ours");
+            EXPECT_EQ(
+                QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{"new.vmd"});
+            continue;
+        }
+        try {
+            WriteNewFile(path, "ours");
+            ADD_FAILURE() << "written";
+        } catch (const Exception&) {
+            EXPECT_EQ(CurrentExceptionMessage(),
+                      Format("无法写入文件“%s”：已有同名的文件或文件夹，它未被改动。", path));
+        }
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+            QFile::exists(folder.filePath("target")) ? 2 : 1);
+        if (QFile::exists(folder.filePath("target")))
+            EXPECT_EQ(ReadWholeFile(folder.filePath("target"), 100), "another's");
+    }
+}
+
 // A long code gives way, so that two sends never share a name.
 TEST(MediaFiles, KeepTheirMonthAndSerialWhateverTheLengthOfTheCode)
 {
