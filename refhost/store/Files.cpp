@@ -1,5 +1,7 @@
 #include "refhost/store/Files.h"
 
+#include "refhost/store/SystemReason.h"
+
 #include "platform/Exception.h"
 #include "platform/FileName.h"
 #include "platform/Text.h"
@@ -88,11 +90,11 @@ void WriteWholeFile(const QString& path, const QByteArray& content)
     const auto fail = [&](const QString& reason) { throw Exception(Format("无法写入文件“%s”：%s", path, reason)); };
     // Before any content, which is then never more open to others than the place was.
     if (isFile && !TakeOwnerAndMode(file.handle(), old))
-        fail(qt_error_string(errno));
+        fail(SystemReason(errno));
     if (file.write(content) != content.size() || !file.flush())
         fail(file.errorString());
     if (fsync(file.handle()) != 0)
-        fail(qt_error_string(errno));
+        fail(SystemReason(errno));
     file.close();
     std::error_code error;
     std::filesystem::rename(QFileInfo(written).filesystemFilePath(), place.filesystemFilePath(), error);
@@ -100,7 +102,7 @@ void WriteWholeFile(const QString& path, const QByteArray& content)
         fail(QString::fromStdString(error.message()));
     removeWritten.dismiss();
     if (!SyncFolder(path))
-        fail(qt_error_string(errno));
+        fail(SystemReason(errno));
 }
 
 QString UnusedPath(const QString& stem, const QString& extension)
