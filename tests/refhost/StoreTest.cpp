@@ -586,7 +586,8 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
 }
 
 // A store that cannot be read, or that a crash left with a journal which this user cannot play back, is not damaged:
-// the refusal names the file that stops it and gives the system's reason, and changes nothing.
+// the refusal names the file that stops it and gives the reason, and changes nothing. A journal whose first byte is
+// zero has ended, and is no interrupted write.
 TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
 {
     if (geteuid() != 0)
@@ -692,9 +693,10 @@ TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
     }
 }
 
-// A start that the user may not make says which file stops it, the system's reason and what to do, and says so before
-// it changes anything in the folder: it switches no store to its journal mode and plays back no journal, writes no
-// settings, makes or appends to no log, and makes no index beside a log.
+// A start that the user may not make, or that a file of the wrong kind or a link that leads nowhere stops, says which
+// file stops it, the reason and what to do, and says so before it changes anything in the folder or beside the end of
+// the store's link: it switches no store to its journal mode and plays back no journal, writes no settings, makes or
+// appends to no log, makes no index beside a log, and waits for no reader of a fifo.
 TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolder)
 {
     if (geteuid() != 0)
