@@ -99,7 +99,7 @@ void WriteWholeFile(const QString& path, const QByteArray& content)
     std::error_code error;
     std::filesystem::rename(QFileInfo(written).filesystemFilePath(), place.filesystemFilePath(), error);
     if (error)
-        fail(QString::fromStdString(error.message()));
+        fail(SystemReason(error.value()));
     removeWritten.dismiss();
     if (!SyncFolder(path))
         fail(SystemReason(errno));
