@@ -3,8 +3,13 @@
 #include "refhost/objects/Objects.h"
 #include "refhost/print/ReportTemplate.h"
 #include "refhost/store/Files.h"
+#include "refhost/store/SystemReason.h"
 
 #include <QLocale>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace refhost {
 
@@ -31,16 +36,32 @@ int CompareAsNumbers(const QString& first, const QString& second)
 
 } // namespace
 
-LogFile::LogFile(const Host& host) : m_settings(host.settings), m_file(host.dataFolder.filePath(Name))
+std::unique_ptr<QFile> LogFile::Open(const QString& path, bool make)
 {
-    if (!m_file.open(QIODevice::Append | QIODevice::Unbuffered))
-        throw CannotUse("写入", "日志文件", m_file.fileName(), m_file.errorString());
+    if (!make && FollowToFile("写入", "日志文件", path).isEmpty())
+        return nullptr;
+    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (make ? O_CREAT : 0);
+    const int handle = open(QFile::encodeName(path).constData(), flags, 0666);
+    if (handle < 0)
+        throw CannotUse("写入", "日志文件", path, SystemReason(errno));
+    if (struct stat status = {}; fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(handle);
+        throw NotAFile("写入", "日志文件", path, status.st_mode);
+    }
+    auto file = std::make_unique<QFile>(path);
+    file->open(handle, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFile::AutoCloseHandle);
+    return file;
+}
+
+LogFile::LogFile(const Settings& settings, const QString& path, std::unique_ptr<QFile> opened)
+    : m_settings(settings), m_file(opened ? std::move(opened) : Open(path, true))
+{
 }
 
 void LogFile::Write(const char* kind, const QString& text)
 {
     const TDateTime now = Now();
-    m_file.write(
+    m_file->write(
         Format("%s %s %s\n", QDateTime(DateOf(now), TimeOf(now)).toString(Qt::ISODateWithMs), kind, text).toUtf8());
 }
 

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 namespace refhost {
 
 /// Appends to velmora.log in the data folder.
@@ -13,7 +15,13 @@ class LogFile : public TInterfacedObject<IDebugger>
 public:
     static constexpr char Name[] = "velmora.log";
 
-    explicit LogFile(const Host& host);
+    /// The log at the path, opened as it is written: appending, without waiting for a reader as a fifo would make it,
+    /// and only when it is a plain file, at the end of a link if it is one. Null when nothing is there, unless `make`,
+    /// which makes one. Throws the refusal, with the reason.
+    static std::unique_ptr<QFile> Open(const QString& path, bool make);
+
+    /// Writes to the log that `Open` gave, or to one that it makes at the path when that gave none.
+    LogFile(const Settings& settings, const QString& path, std::unique_ptr<QFile> opened);
 
     bool IsEnabled() override { return m_settings.trace; }
     void Start() override { Write("start", {}); }
@@ -27,7 +35,7 @@ private:
     void Write(const char* kind, const QString& text);
 
     const Settings& m_settings;
-    QFile m_file;
+    std::unique_ptr<QFile> m_file;
 };
 
 /// Its registry knows one service library, the module.

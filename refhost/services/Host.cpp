@@ -16,8 +16,6 @@
 
 #include <QCoreApplication>
 
-#include <unistd.h>
-
 namespace refhost {
 
 namespace {
@@ -25,15 +23,6 @@ namespace {
 ServiceFactory* publishedFactory = nullptr;
 
 constexpr TServiceLibraryProcs ServiceLibrary{[](Ref<IServiceFactory>& factory) { factory = Ref(publishedFactory); }};
-
-// A start that is refused leaves the folder as it was, so it checks each file that it reads or writes before it
-// changes any: the settings as it reads them, and the log, which it opens only once the store is ready, before the
-// store, whose look may play back a journal that a crash left.
-QString CheckedStore(const DataFolder& folder, int enterprises)
-{
-    CheckAccess("日志文件", folder.filePath(LogFile::Name), W_OK);
-    return PrepareStore(folder, enterprises);
-}
 
 } // namespace
 
@@ -45,7 +34,8 @@ const ScreenEntry* FindScreen(const QString& id)
 
 Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
     : dataFolder(folder), settings(Settings::Load(dataFolder.filePath("settings.ini"))),
-      database(CheckedStore(dataFolder, enterprises)), books(database, settings, dataFolder),
+      m_log(LogFile::Open(dataFolder.filePath(LogFile::Name), false)), database(PrepareStore(dataFolder, enterprises)),
+      books(database, settings, dataFolder),
       m_mainFrame(
           MAIN_FRAME_CLASS, [this](TMessage& message) { MainFrameProc(message); }, mainWindow),
       m_serviceLibrary(SERVICE_LIBRARY_CLASS, &ServiceLibrary)
@@ -53,7 +43,8 @@ Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
     // A batch run commits once for each enterprise; with a write-ahead log that is safe without waiting for the disk.
     database.RunWhenFree("PRAGMA journal_mode = WAL");
     database.Run("PRAGMA synchronous = NORMAL");
-    // Only now that the store is there and can be used: a start that is refused leaves the folder as it was.
+    // Only now that the store is there and can be used: a start that is refused leaves the folder as it was. So too
+    // the log, which was opened before the store if it was there, is made only now if it was not.
     Settings::WriteDefaults(dataFolder.filePath("settings.ini"));
     AddServices();
 
@@ -75,7 +66,7 @@ Host::~Host()
 void Host::AddServices()
 {
     AddHubs(*this);
-    services->Set<IDebugger>(Make<LogFile>(*this));
+    services->Set<IDebugger>(Make<LogFile>(settings, dataFolder.filePath(LogFile::Name), std::move(m_log)));
     services->Set<IObjectMaker>(Make<ObjectMaker>());
     services->Set<IBaseFuncs>(Make<BaseFuncs>());
     services->Set<IPlatformManager>(Make<PlatformManager>(*this));

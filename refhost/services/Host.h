@@ -8,6 +8,10 @@
 #include "refhost/store/SampleData.h"
 #include "refhost/store/StoreFile.h"
 
+#include <QFile>
+
+#include <memory>
+
 namespace refhost {
 
 inline constexpr char ModuleFile[] = "Velmora.so";
@@ -40,6 +44,14 @@ public:
     /// Held for as long as the host lives.
     const DataFolder dataFolder;
     Settings settings;
+
+private:
+    // A start that is refused leaves the folder as it was, so it checks each file that it reads or writes before it
+    // changes any: the settings as it reads them, then the log, opened here and handed on to the log's service, and
+    // then the store, whose look may play back a journal that a crash left.
+    std::unique_ptr<QFile> m_log;
+
+public:
     Database database;
     Books books;
     const Ref<ServiceFactory> services = Make<ServiceFactory>();

@@ -1,5 +1,7 @@
 #include "refhost/store/Files.h"
 
+#include "refhost/store/SystemReason.h"
+
 #include "platform/Exception.h"
 #include "platform/FileName.h"
 #include "platform/Text.h"
@@ -82,16 +84,16 @@ void WriteBeside(const QString& path, const QByteArray& content, const struct st
     const auto fail = [&](const QString& reason) { throw Exception(Format("无法写入文件“%s”：%s", path, reason)); };
     // Before any content, which is then never more open to others than the place was.
     if (old && !TakeOwnerAndMode(file.handle(), *old))
-        fail(qt_error_string(errno));
+        fail(SystemReason(errno));
     if (file.write(content) != content.size() || !file.flush())
         fail(file.errorString());
     if (fsync(file.handle()) != 0)
-        fail(qt_error_string(errno));
+        fail(SystemReason(errno));
     file.close();
     put(written);
     removeWritten.dismiss();
     if (!SyncFolder(path))
-        fail(qt_error_string(errno));
+        fail(SystemReason(errno));
 }
 
 } // namespace
@@ -111,7 +113,7 @@ void WriteWholeFile(const QString& path, const QByteArray& content)
         std::error_code error;
         std::filesystem::rename(QFileInfo(written).filesystemFilePath(), place.filesystemFilePath(), error);
         if (error)
-            throw Exception(Format("无法写入文件“%s”：%s", path, QString::fromStdString(error.message())));
+            throw Exception(Format("无法写入文件“%s”：%s", path, SystemReason(error.value())));
     });
 }
 
@@ -119,20 +121,26 @@ void WriteNewFile(const QString& path, const QByteArray& content)
 {
     QFileInfo(path).dir().mkpath(".");
     WriteBeside(path, content, nullptr, [&](const QString& written) {
-        // The name is taken by the system in one step, which fails when anything has it.
-        const QByteArray from = QFile::encodeName(written);
-        const QByteArray to = QFile::encodeName(path);
-        int result = renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-        // A file system that cannot rename so can still make a second name, which fails as well.
-        if (result != 0 && (errno == EINVAL || errno == ENOSYS) &&
-            (result = link(from.constData(), to.constData())) == 0)
-            QFile::remove(written);
-        if (result == 0)
-            return;
-        if (errno == EEXIST)
+        if (const int error = RenameToNewName(written, path); error == EEXIST)
             throw Exception(Format("无法写入文件“%s”：已有同名的文件或文件夹，它未被改动。", path));
-        throw Exception(Format("无法写入文件“%s”：%s", path, qt_error_string(errno)));
+        else if (error != 0)
+            throw Exception(Format("无法写入文件“%s”：%s", path, SystemReason(error)));
     });
+}
+
+int RenameToNewName(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system that cannot rename so can still make a second name, which fails as well.
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (link(source.constData(), target.constData()) != 0)
+        return errno;
+    unlink(source.constData());
+    return 0;
 }
 
 QString UnusedPath(const QString& stem, const QString& extension)

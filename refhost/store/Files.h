@@ -14,6 +14,10 @@ void WriteWholeFile(const QString& path, const QByteArray& content);
 /// refused with its name. Throws with the reason.
 void WriteNewFile(const QString& path, const QByteArray& content);
 
+/// Gives the file a new name, but only where nothing has that name yet, not even a link: 0, or the errno, which is
+/// `EEXIST` when something has.
+int RenameToNewName(const QString& from, const QString& to);
+
 /// `stem` and `extension`, with a number between them if a file of that name exists.
 QString UnusedPath(const QString& stem, const QString& extension);
 

@@ -4,14 +4,18 @@
 #include "platform/Text.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
+#include "refhost/store/SystemReason.h"
 
 #include <QDate>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <variant>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace refhost {
@@ -82,7 +86,17 @@ bool IsAreaCode(const QString& text)
 
 Settings Settings::Load(const QString& path)
 {
-    CheckAccess("设置文件", path, R_OK);
+    // Opened as it is read, but without waiting for a writer as a fifo would make it; one that is not there, or a link
+    // that leads nowhere, leaves the defaults, and is written at the end of the start.
+    const int opened = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0 && errno != ENOENT)
+        throw CannotUse("读取", "设置文件", path, SystemReason(errno));
+    const auto closeOpened = qScopeGuard([&] {
+        if (opened >= 0)
+            close(opened);
+    });
+    if (struct stat status = {}; opened >= 0 && (fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)))
+        throw NotAFile("读取", "设置文件", path, status.st_mode);
     QSettings file(path, QSettings::IniFormat);
     Settings settings;
     for (const auto& [key, member, expected, isValid] : Entries) {
@@ -101,9 +115,8 @@ Settings Settings::Load(const QString& path)
     if (file.status() == QSettings::FormatError)
         throw Exception(Format("设置文件“%s”的格式有误。请改正它，或改用其他数据目录。", path));
     if (file.status() != QSettings::NoError) {
-        QFile readable(path);
-        readable.open(QIODevice::ReadOnly);
-        throw CannotUse("读取", "设置文件", path, readable.errorString());
+        char first = 0;
+        throw CannotUse("读取", "设置文件", path, SystemReason(pread(opened, &first, 1, 0) < 0 ? errno : EIO));
     }
     return settings;
 }

@@ -2,18 +2,20 @@
 
 #include "refhost/store/Files.h"
 #include "refhost/store/SampleData.h"
+#include "refhost/store/SystemReason.h"
 
 #include "platform/FileName.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QUuid>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -84,8 +86,9 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
             FillWithSamples(books, enterprises);
         });
     }
-    if (!QFile::rename(unfinished, path))
-        throw Exception(Format("无法创建数据库“%s”。", path));
+    // Never over what came meanwhile.
+    if (const int error = RenameToNewName(unfinished, path); error != 0)
+        throw CannotUse("创建", "数据库", path, SystemReason(error));
     removeUnfinished.dismiss();
 }
 
@@ -215,16 +218,72 @@ QStringList RollbackProblems(const QString& store, const QString& journal)
 constexpr std::pair<const char*, const char*> FilesBeside[] = {
     {"-wal", "预写日志"}, {"-shm", "共享内存文件"}, {"-journal", "回滚日志"}};
 
+// Opened for reading and then for writing, as a connection opens it, but without waiting for a writer or a reader as a
+// fifo would make it; one that is not there is made in the store's folder, which was found writable.
+void CheckFileBeside(const char* what, const QString& path)
+{
+    for (const auto& [verb, mode] : {std::pair{"读取", O_RDONLY}, {"写入", O_WRONLY}}) {
+        const int file = open(QFile::encodeName(path).constData(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (file < 0 && errno == ENOENT)
+            return;
+        if (file < 0) {
+            const int error = errno;
+            if (struct stat status = {};
+                stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+                throw NotAFile(verb, what, path, status.st_mode);
+            throw CannotUse(verb, what, path, SystemReason(error));
+        }
+        struct stat status = {};
+        const bool plain = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+        close(file);
+        if (!plain)
+            throw NotAFile(verb, what, path, status.st_mode);
+    }
+}
+
 // That the host's connection will be able to write the store and the files beside it: checked before a look that
-// makes or changes a file there, and again after the look.
+// makes or changes a file there, and again after the look. It opens the store, and so comes only while no connection
+// of this process holds a lock on it.
 void CheckWritable(const QString& store)
 {
-    if (QFile file(store); !file.open(QIODevice::ReadWrite)) {
+    if (const int file = open(QFile::encodeName(store).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        file >= 0) {
+        close(file);
+    } else {
+        const int error = errno;
         const QString problem = WritePermissionProblem(store);
-        throw CannotWrite("数据库", store, problem.isEmpty() ? file.errorString() : problem);
+        throw CannotWrite("数据库", store, problem.isEmpty() ? SystemReason(error) : problem);
     }
     for (const auto& [suffix, what] : FilesBeside)
-        CheckAccess(what, store + suffix, R_OK | W_OK);
+        CheckFileBeside(what, store + suffix);
+}
+
+// The errno of making a file in the folder, or 0 when one can be made: what each file that the host makes there needs.
+// The file is made without a name where the system can, so that nothing shows in the folder, and is gone at once.
+int MakeFileError(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    int file = open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (file < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        QByteArray pattern = name + "/probe.XXXXXX";
+        file = mkostemp(pattern.data(), O_CLOEXEC);
+        if (file >= 0)
+            unlink(pattern.constData());
+    }
+    if (file < 0)
+        return errno;
+    close(file);
+    return 0;
+}
+
+// Why a file cannot be made in the folder; empty when one can.
+QString MakeFileProblem(const QString& folder)
+{
+    const int error = MakeFileError(folder);
+    if (error == 0)
+        return {};
+    const QString problem = WritePermissionProblem(folder);
+    return problem.isEmpty() ? SystemReason(error) : problem;
 }
 
 // An ordinary look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, and
@@ -272,6 +331,46 @@ StoreState LookAt(const QString& path)
     return LookThrough(path, Database::Access::ReadWrite);
 }
 
+// Makes the folder and those above it that are missing, naming in a refusal the one that stops it: a folder on the way
+// that the user may not enter, something on the way that is no folder, or the folder in which the next cannot be made.
+void MakeFolders(const QString& path)
+{
+    QStringList missing;
+    QString existing = path;
+    struct stat status = {};
+    int firstError = 0;
+    while (stat(QFile::encodeName(existing).constData(), &status) != 0) {
+        const int error = errno;
+        const QString above = QFileInfo(existing).path();
+        if ((error != ENOENT && error != ENOTDIR && error != EACCES) || above == existing)
+            throw CannotUse("打开", "数据目录", path, SystemReason(error));
+        if (firstError == 0)
+            firstError = error;
+        missing.prepend(existing);
+        existing = above;
+    }
+    // Whatever lies below it is hidden from the user.
+    if (firstError == EACCES) {
+        throw Exception(Format("无法打开数据目录“%s”：当前用户不能进入它所在的文件夹“%s”。"
+                               "请让当前用户可以进入那个文件夹，或改用其他数据目录。",
+                               path, existing));
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        throw Exception(Format("无法打开数据目录“%s”：“%s”是%s，不是文件夹。请改用其他数据目录。", path, existing,
+                               KindOfFile(status.st_mode)));
+    }
+    for (const QString& folder : missing) {
+        if (mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
+            const int error = errno;
+            const QString above = QFileInfo(folder).path();
+            const QString problem = WritePermissionProblem(above);
+            throw Exception(Format("无法在文件夹“%s”中创建数据目录“%s”：%s。请让当前用户可以写入那个文件夹，"
+                                   "或改用其他数据目录。",
+                                   above, path, problem.isEmpty() ? SystemReason(error) : problem));
+        }
+    }
+}
+
 } // namespace
 
 // The lock is on the folder itself, so that it needs no file, and is an flock, which the system drops with the last
@@ -279,16 +378,10 @@ StoreState LookAt(const QString& path)
 DataFolder::DataFolder(const QString& path) : QDir(QDir(path).absolutePath())
 {
     const QByteArray name = QFile::encodeName(this->path());
-    // A folder on the way that the user may not enter hides even whether it is there.
-    if (struct stat status = {}; stat(name.constData(), &status) != 0 && errno == EACCES)
-        throw CannotUse("打开", "数据目录", this->path(), qt_error_string(errno));
-    std::error_code error;
-    std::filesystem::create_directories(filesystemAbsolutePath(), error);
-    if (error)
-        throw CannotWrite("数据目录", this->path(), qt_error_string(error.value()));
+    MakeFolders(this->path());
     m_lock = open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_lock < 0)
-        throw CannotUse("打开", "数据目录", this->path(), qt_error_string(errno));
+        throw CannotUse("打开", "数据目录", this->path(), SystemReason(errno));
     if (flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
         close(m_lock);
@@ -296,14 +389,11 @@ DataFolder::DataFolder(const QString& path) : QDir(QDir(path).absolutePath())
             throw Exception(Format("数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，或改用其他数据目录。",
                                    this->path()));
         }
-        throw Exception(
-            Format("无法锁定数据目录“%s”：%s。请改用其他数据目录。", this->path(), qt_error_string(reason)));
+        throw Exception(Format("无法锁定数据目录“%s”：%s。请改用其他数据目录。", this->path(), SystemReason(reason)));
     }
-    QTemporaryFile probe(filePath("probe"));
-    if (!probe.open()) {
-        const QString problem = WritePermissionProblem(this->path());
+    if (const QString problem = MakeFileProblem(this->path()); !problem.isEmpty()) {
         close(m_lock);
-        throw CannotWrite("数据目录", this->path(), problem.isEmpty() ? probe.errorString() : problem);
+        throw CannotWrite("数据目录", this->path(), problem);
     }
 }
 
@@ -315,19 +405,26 @@ DataFolder::~DataFolder()
 QString PrepareStore(const QDir& dataFolder, int enterprises)
 {
     const QString path = dataFolder.filePath("books.sqlite");
-    if (!QFile::exists(path)) {
+    // SQLite keeps the files beside a store at the end of its links, and makes them in that folder.
+    const QString store = FollowToFile("打开", "数据库", path);
+    if (store.isEmpty()) {
         CreateStore(path, dataFolder, enterprises);
-    } else if (LookAt(path) == StoreState::Damaged) {
-        throw Exception(Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
+    } else {
+        const QString folder = QFileInfo(store).path();
+        if (const QString problem = store != path ? MakeFileProblem(folder) : QString(); !problem.isEmpty())
+            throw CannotWrite("数据库所在的文件夹", folder, problem);
+        if (LookAt(store) == StoreState::Damaged)
+            throw Exception(
+                Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", store));
     }
-    CheckWritable(path);
+    CheckWritable(store.isEmpty() ? path : store);
     return path;
 }
 
 QString AccessProblem(const QString& path, int mode)
 {
     const int error = AccessError(path, mode);
-    return error == 0 ? QString() : qt_error_string(error);
+    return error == 0 ? QString() : SystemReason(error);
 }
 
 Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason)
@@ -336,13 +433,44 @@ Exception CannotUse(const char* verb, const char* what, const QString& path, con
         Format("无法%s%s“%s”：%s。请让当前用户可以%s它，或改用其他数据目录。", verb, what, path, reason, verb));
 }
 
-void CheckAccess(const char* what, const QString& path, int modes)
+Exception NotAFile(const char* verb, const char* what, const QString& path, mode_t mode)
 {
-    for (const auto& [verb, mode] : {std::pair{"读取", R_OK}, {"写入", W_OK}}) {
-        if ((modes & mode) == 0)
-            continue;
-        if (const int error = AccessError(path, mode); error != 0 && error != ENOENT)
-            throw CannotUse(verb, what, path, qt_error_string(error));
+    return Exception(Format("无法%s%s“%s”：它是%s，不是普通文件。请移走它，或改用其他数据目录。", verb, what, path,
+                            KindOfFile(mode)));
+}
+
+QString FollowToFile(const char* verb, const char* what, const QString& path)
+{
+    // As many as the system follows.
+    constexpr int MostLinks = 40;
+    QString file = path;
+    for (int links = 0;; ++links) {
+        struct stat status = {};
+        if (lstat(QFile::encodeName(file).constData(), &status) != 0) {
+            const int error = errno;
+            if (error == ENOENT && links == 0)
+                return {};
+            if (error == ENOENT) {
+                throw Exception(Format("无法%s%s“%s”：它是链接，所指的“%s”不存在。请让那个位置可用（例如接上它所在的"
+                                       "磁盘），或改用其他数据目录。",
+                                       verb, what, path, file));
+            }
+            throw CannotUse(verb, what, path, SystemReason(error));
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            if (!S_ISREG(status.st_mode))
+                throw NotAFile(verb, what, file, status.st_mode);
+            return file;
+        }
+        if (links == MostLinks)
+            throw CannotUse(verb, what, path, SystemReason(ELOOP));
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t size = readlink(QFile::encodeName(file).constData(), target.data(), target.size());
+        if (size < 0)
+            throw CannotUse(verb, what, path, SystemReason(errno));
+        target.truncate(size);
+        const QString next = QFile::decodeName(target);
+        file = QDir::isAbsolutePath(next) ? next : QFileInfo(file).path() + '/' + next;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <sys/types.h>
+
 namespace refhost {
 
 /// The data folder, made if need be, once it is known that no other host uses it and that files can be made in it.
@@ -24,20 +26,27 @@ private:
 /// enterprises; in a folder that this host holds as its `DataFolder`, only a whole one ever lies at the path. A
 /// damaged one is left as it is, and is a failure, as is one that another program holds for longer than the busy
 /// timeout, one that the user may not read, one that the user may not write with the files beside it, and one whose
-/// interrupted write the user may not undo; each with its reason, and before anything there is changed.
+/// interrupted write the user may not undo; each with its reason, and before anything there is changed. A store that
+/// is a link is looked at, with the files beside it and its folder, at the link's end; a link that leads nowhere is
+/// refused.
 QString PrepareStore(const QDir& dataFolder, int enterprises);
 
-/// Why the effective user may not read (`R_OK`) or write (`W_OK`) the file or folder, in the system's words; empty when
-/// it may. Asked without opening it, since closing a file lets go of the locks that this process's connections hold on
-/// it.
+/// Why the effective user may not read (`R_OK`) or write (`W_OK`) the file or folder; empty when it may. Asked without
+/// opening it, since closing a file lets go of the locks that this process's connections hold on it.
 QString AccessProblem(const QString& path, int mode);
 
-/// The refusal of a file or folder of the data folder that the user may not use: which one, the system's reason, and
-/// what to do. `verb` is what was refused: "读取", "写入" or "打开".
+/// The refusal of a file or folder of the data folder that the user may not use: which one, the reason, and what to
+/// do. `verb` is what was refused: "读取", "写入", "打开" or "创建".
 Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason);
 
-/// Throws that refusal when the file is there and the user may not read it (`R_OK`) or write it (`W_OK`), reading
-/// first. One that is not there yet is made in the data folder, which `DataFolder` found writable.
-void CheckAccess(const char* what, const QString& path, int modes);
+/// The refusal of a file that is no plain file, such as a folder or a fifo, and so cannot be used as one; with the kind
+/// of file that `stat` gave in `mode`.
+Exception NotAFile(const char* verb, const char* what, const QString& path, mode_t mode);
+
+/// The path of the plain file that the path leads to once its links are followed, as opening it would follow them: the
+/// path itself when it is no link, and an empty text when nothing lies there at all. A link that leads nowhere, such as
+/// onto a disk that is not there, or that cannot be followed, and a file that is not a plain one, are refused in the
+/// manner of `CannotUse`, with the reason.
+QString FollowToFile(const char* verb, const char* what, const QString& path);
 
 } // namespace refhost

@@ -42,7 +42,7 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
         {{"--open", "payroll"}, "--open"},
         {{"--enterprises", "0"}, "--enterprises"},
         {{"--area", "abc"}, "--area"},
-        {{"--data", folder.filePath("damaged/books.sqlite/below")}, "无法写入数据目录"},
+        {{"--data", folder.filePath("damaged/books.sqlite/below")}, "是普通文件，不是文件夹"},
         {{"--data", folder.filePath("damaged")}, "已损坏"},
         {{"--data", folder.filePath("wrong")}, "sendInterval"},
         {{"--data", folder.filePath("new"), "--module", folder.filePath("none.so")}, "无法加载模块"},

@@ -526,6 +526,8 @@ private:
     const bool m_wasRoot = geteuid() == 0;
 };
 
+// Each refusal names what stops the start: for a data folder that is not there yet, the folder above it in which it
+// cannot be made, one on the way that the user may not enter, or one on the way that is no folder.
 TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
 {
     const QTemporaryDir folder;
@@ -539,21 +541,37 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
     ASSERT_TRUE(QDir().mkpath(readOnly) && QFile::setPermissions(readOnly, ReadOnly | Passable));
     const QString others = folder.filePath("others"); // which only its owner, root, may write
     ASSERT_TRUE(QDir().mkpath(others) && QFile::setPermissions(others, ReadOnly | Passable | QFile::WriteOwner));
+    const QString closed = folder.filePath("closed"); // which nobody may enter, not even its owner unless root
+    ASSERT_TRUE(QDir().mkpath(closed + "/data") && QFile::setPermissions(closed, ReadOnly | QFile::WriteOwner));
+    const QString file = folder.filePath("file");
+    WriteWholeFile(file, "not a folder");
 
+    const auto cannotWrite = [](const char* what, const QString& path, const QString& reason) {
+        return Format("无法写入%s“%s”：%s。请让当前用户可以写入它，或改用其他数据目录。", what, path, reason);
+    };
+    const QString inReadOnly = "无法在文件夹“%s”中创建数据目录“%s”：该文件夹是只读的。请让当前用户可以写入那个文件夹，"
+                               "或改用其他数据目录。";
     const struct {
         std::function<void()> start;
-        QString what;
-        QString path;
-        QString reason; // empty for the system's own
+        QString said;
     } cases[] = {
-        {[&] { PrepareStore(folder.path(), 3); }, "数据库", store, "该文件是只读的"},
-        {[&] { const DataFolder held(readOnly); }, "数据目录", readOnly, "该文件夹是只读的"},
-        {[&] { const DataFolder held(readOnly + "/new"); }, "数据目录", readOnly + "/new", ""},
-        {[&] { const DataFolder held(others); }, "数据目录", others,
-         geteuid() == 0 ? "当前用户没有写入该文件夹的权限" : ""},
+        {[&] { PrepareStore(folder.path(), 3); }, cannotWrite("数据库", store, "该文件是只读的")},
+        {[&] { const DataFolder held(readOnly); }, cannotWrite("数据目录", readOnly, "该文件夹是只读的")},
+        {[&] { const DataFolder held(readOnly + "/new"); }, Format(inReadOnly, readOnly, readOnly + "/new")},
+        {[&] { const DataFolder held(readOnly + "/new/newer"); },
+         Format(inReadOnly, readOnly, readOnly + "/new/newer")},
+        {[&] { const DataFolder held(others); }, cannotWrite("数据目录", others, "当前用户没有写入该文件夹的权限")},
+        {[&] { const DataFolder held(closed + "/data/new"); },
+         Format("无法打开数据目录“%s”：当前用户不能进入它所在的文件夹“%s”。请让当前用户可以进入那个文件夹，"
+                "或改用其他数据目录。",
+                closed + "/data/new", closed)},
+        {[&] { const DataFolder held(file); },
+         Format("无法打开数据目录“%s”：“%s”是普通文件，不是文件夹。请改用其他数据目录。", file, file)},
+        {[&] { const DataFolder held(file + "/new"); },
+         Format("无法打开数据目录“%s”：“%s”是普通文件，不是文件夹。请改用其他数据目录。", file + "/new", file)},
     };
-    for (const auto& [start, what, path, reason] : cases) {
-        if (geteuid() != 0 && path == others)
+    for (const auto& [start, said] : cases) {
+        if (geteuid() != 0 && said.contains(others))
             continue; // the test's own user owns that folder
         QString failure;
         try {
@@ -562,15 +580,14 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
         } catch (const Exception&) {
             failure = CurrentExceptionMessage();
         }
-        const QString head = Format("无法写入%s“%s”：", what, path);
-        EXPECT_TRUE(failure.startsWith(head + reason)) << qPrintable(failure);
-        EXPECT_TRUE(failure.endsWith("。请让当前用户可以写入它，或改用其他数据目录。")) << qPrintable(failure);
-        EXPECT_GT(failure.size(), head.size() + 24) << "with a reason: " << qPrintable(failure);
+        EXPECT_EQ(failure, said);
     }
+    EXPECT_FALSE(QFile::exists(readOnly + "/new"));
 }
 
 // A store that cannot be read, or that a crash left with a journal which this user cannot play back, is not damaged:
-// the refusal names the file that stops it and gives the system's reason, and changes nothing.
+// the refusal names the file that stops it and gives the reason, and changes nothing. A journal whose first byte is
+// zero has ended, and is no interrupted write.
 TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
 {
     if (geteuid() != 0)
@@ -589,47 +606,74 @@ TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
             ASSERT_TRUE(QFile::copy(sound + suffix, crashed + suffix));
         database.Run("ROLLBACK");
     }
-    const QString denied = qt_error_string(EACCES);
+    // A journal that its transaction ended, as a connection in persistent journal mode leaves it: its first byte is
+    // zero, and the rest as it was written.
+    const QString ended = folder.filePath("ended/books.sqlite");
+    {
+        ASSERT_TRUE(QDir().mkpath(folder.filePath("ended")));
+        ASSERT_EQ(PrepareStore(folder.filePath("ended"), 3), ended);
+        Database database(ended);
+        database.Run("PRAGMA journal_mode = PERSIST");
+        database.Run("UPDATE agents SET name = name || '·'");
+    }
+    ASSERT_EQ(ReadWholeFile(ended + "-journal", 1 << 26).front(), '\0');
+    const QString denied = "当前用户没有权限";
     const auto playBack = [&](const QString& path, const QString& problems) {
         return Format("数据库“%s”有一次写入被中断，须按其回滚日志撤销后才能使用，但%s。文件未作改动，"
                       "请让当前用户可以读写数据库和它的回滚日志，或改用其他数据目录。",
                       path, problems);
     };
     const struct {
+        QString from;
         bool withJournal;
         mode_t store;
         mode_t journal;
         std::function<QString(const QString& store, const QString& journal)> failure;
+        char journalStart = 0; // what the journal's first byte becomes; 0 leaves it
     } cases[] = {
-        {false, 0600, 0,
+        {crashed, false, 0600, 0,
          [&](const QString& store, const QString&) {
              return Format("无法读取数据库“%s”：%s。请让当前用户可以读取它，或改用其他数据目录。", store, denied);
          }},
-        {true, 0644, 0644,
+        {crashed, true, 0644, 0644,
          [&](const QString& store, const QString& journal) {
              return playBack(
                  store, Format("无法写入数据库“%s”：%s；无法写入回滚日志“%s”：%s", store, denied, journal, denied));
          }},
-        {true, 0644, 0666,
+        {crashed, true, 0644, 0666,
          [&](const QString& store, const QString&) {
              return playBack(store, Format("无法写入数据库“%s”：%s", store, denied));
          }},
-        {true, 0666, 0600,
+        {crashed, true, 0666, 0600,
          [&](const QString& store, const QString& journal) {
              return playBack(store, Format("无法读取回滚日志“%s”：%s", journal, denied));
          }},
+        // An ended journal is no interrupted write: the start goes on, and only then finds that it cannot write it.
+        {ended, true, 0666, 0644,
+         [&](const QString&, const QString& journal) {
+             return Format("无法写入回滚日志“%s”：%s。请让当前用户可以写入它，或改用其他数据目录。", journal, denied);
+         }},
+        {ended, true, 0666, 0644,
+         [&](const QString& store, const QString& journal) {
+             return playBack(store, Format("无法写入回滚日志“%s”：%s", journal, denied));
+         },
+         '\xd9'},
     };
     int number = 0;
-    for (const auto& [withJournal, storeMode, journalMode, failure] : cases) {
+    for (const auto& [from, withJournal, storeMode, journalMode, failure, journalStart] : cases) {
         const QString data = folder.filePath(QString::number(++number));
         SCOPED_TRACE(number);
         const QString store = data + "/books.sqlite";
         const QString journal = store + "-journal";
-        ASSERT_TRUE(QDir().mkpath(data) && QFile::copy(crashed, store));
+        ASSERT_TRUE(QDir().mkpath(data) && QFile::copy(from, store));
         ASSERT_EQ(chmod(QFile::encodeName(data).constData(), 0777), 0);
         ASSERT_EQ(chmod(QFile::encodeName(store).constData(), storeMode), 0);
         if (withJournal) {
-            ASSERT_TRUE(QFile::copy(crashed + "-journal", journal));
+            ASSERT_TRUE(QFile::copy(from + "-journal", journal));
+            if (journalStart != 0) {
+                QFile file(journal);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write(&journalStart, 1) == 1);
+            }
             ASSERT_EQ(chmod(QFile::encodeName(journal).constData(), journalMode), 0);
         }
         const QByteArray storeBefore = ReadWholeFile(store, 1 << 26);
@@ -649,9 +693,10 @@ TEST(Store, ThatTheUserCannotReadOrPlayBackIsRefusedWithTheReason)
     }
 }
 
-// A start that the user may not make says which file stops it, the system's reason and what to do, and says so before
-// it changes anything in the folder: it switches no store to its journal mode and plays back no journal, writes no
-// settings, makes or appends to no log, and makes no index beside a log.
+// A start that the user may not make, or that a file of the wrong kind or a link that leads nowhere stops, says which
+// file stops it, the reason and what to do, and says so before it changes anything in the folder or beside the end of
+// the store's link: it switches no store to its journal mode and plays back no journal, writes no settings, makes or
+// appends to no log, makes no index beside a log, and waits for no reader of a fifo.
 TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolder)
 {
     if (geteuid() != 0)
@@ -687,48 +732,149 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
     }
     Database(store).Run("PRAGMA journal_mode = DELETE");
 
-    const QString denied = qt_error_string(EACCES);
+    const QString denied = "当前用户没有权限";
     const auto refusal = [](const char* verb, const char* what, const QString& path, const QString& reason) {
         return Format("无法%s%s“%s”：%s。请让当前用户可以%s它，或改用其他数据目录。", verb, what, path, reason, verb);
     };
+    const auto notAFile = [](const char* verb, const char* what, const QString& path, const char* kind) {
+        return Format("无法%s%s“%s”：它是%s，不是普通文件。请移走它，或改用其他数据目录。", verb, what, path, kind);
+    };
+    const auto toNowhere = [](const char* verb, const char* what, const QString& path, const QString& target) {
+        return Format("无法%s%s“%s”：它是链接，所指的“%s”不存在。请让那个位置可用（例如接上它所在的磁盘），"
+                      "或改用其他数据目录。",
+                      verb, what, path, target);
+    };
+    const auto path = [](const QString& folder, const char* name) { return QFile::encodeName(folder + '/' + name); };
+    // What lies at the name gives way to something else.
+    const auto replace = [&](const char* name, const std::function<int(const QByteArray& path)>& make) {
+        return [=](const QString& data, const QString&) {
+            ASSERT_EQ(unlink(path(data, name).constData()), 0);
+            ASSERT_EQ(make(path(data, name)), 0);
+        };
+    };
+    const auto linkTo = [](const QString& target) {
+        return [=](const QByteArray& path) { return symlink(QFile::encodeName(target).constData(), path.constData()); };
+    };
+    // The store with the files beside it moves elsewhere, and a link to it takes its place.
+    const auto storeElsewhere = [&](mode_t wal, mode_t elsewhereMode) {
+        return [=](const QString& data, const QString& elsewhere) {
+            for (const char* suffix : {"", "-wal"}) {
+                if (QFile::exists(data + "/books.sqlite" + suffix)) {
+                    ASSERT_TRUE(QFile::rename(data + "/books.sqlite" + suffix, elsewhere + "/books.sqlite" + suffix));
+                }
+            }
+            if (wal != 0) {
+                ASSERT_EQ(chmod(path(elsewhere, "books.sqlite-wal").constData(), wal), 0);
+            }
+            ASSERT_EQ(symlink(path(elsewhere, "books.sqlite").constData(), path(data, "books.sqlite").constData()), 0);
+            ASSERT_EQ(chmod(QFile::encodeName(elsewhere).constData(), elsewhereMode), 0);
+        };
+    };
+    using Arrange = std::function<void(const QString& data, const QString& elsewhere)>;
     const struct {
-        QString store;                                    // the folder whose store is taken
-        std::vector<std::pair<QString, mode_t>> modes;    // the folder's is ".", and the others' are 0777 and 0666
-        std::function<QString(const QString& data)> said; // empty when the host starts
+        QString store;                                 // the folder whose store is taken
+        std::vector<std::pair<QString, mode_t>> modes; // the folder's is ".", and the others' are 0777 and 0666
+        std::function<QString(const QString& data, const QString& elsewhere)> said; // empty when the host starts
+        Arrange arrange = {};
+        bool asOwner =
+            false; // the files' owner, root, who may read and write them all, starts in place of another user
     } cases[] = {
         {seed,
          {{"settings.ini", 0600}},
-         [&](const QString& data) { return refusal("读取", "设置文件", data + "/settings.ini", denied); }},
+         [&](const QString& data, const QString&) {
+             return refusal("读取", "设置文件", data + "/settings.ini", denied);
+         }},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "设置文件", data + "/settings.ini", "命名管道");
+         },
+         replace("settings.ini", [](const QByteArray& path) { return mkfifo(path.constData(), 0666); }),
+         true},
         {seed,
          {{"velmora.log", 0644}},
-         [&](const QString& data) { return refusal("写入", "日志文件", data + "/velmora.log", denied); }},
+         [&](const QString& data, const QString&) {
+             return refusal("写入", "日志文件", data + "/velmora.log", denied);
+         }},
         {crashed,
          {{"velmora.log", 0644}},
-         [&](const QString& data) { return refusal("写入", "日志文件", data + "/velmora.log", denied); }},
+         [&](const QString& data, const QString&) {
+             return refusal("写入", "日志文件", data + "/velmora.log", denied);
+         }},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("写入", "日志文件", data + "/velmora.log", "文件夹");
+         },
+         replace("velmora.log", [](const QByteArray& path) { return mkdir(path.constData(), 0777); }),
+         true},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("写入", "日志文件", data + "/velmora.log", "命名管道");
+         },
+         replace("velmora.log", [](const QByteArray& path) { return mkfifo(path.constData(), 0666); }),
+         true},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return toNowhere("写入", "日志文件", data + "/velmora.log", folder.filePath("unmounted/velmora.log"));
+         },
+         replace("velmora.log", linkTo(folder.filePath("unmounted/velmora.log"))),
+         true},
         {crashed,
          {{"books.sqlite-shm", 0644}},
-         [&](const QString& data) { return refusal("写入", "共享内存文件", data + "/books.sqlite-shm", denied); }},
+         [&](const QString& data, const QString&) {
+             return refusal("写入", "共享内存文件", data + "/books.sqlite-shm", denied);
+         }},
         {seed,
          {{"books.sqlite", 0644}},
-         [&](const QString& data) {
+         [&](const QString& data, const QString&) {
              return refusal("写入", "数据库", data + "/books.sqlite", "当前用户没有写入该文件的权限");
          }},
         {restored,
          {{"books.sqlite", 0644}, {"books.sqlite-wal", 0644}},
-         [&](const QString& data) {
+         [&](const QString& data, const QString&) {
              return refusal("写入", "数据库", data + "/books.sqlite", "当前用户没有写入该文件的权限");
          }},
         {restored,
          {{"books.sqlite-wal", 0644}},
-         [&](const QString& data) { return refusal("写入", "预写日志", data + "/books.sqlite-wal", denied); }},
-        {seed, {{".", 0700}}, [&](const QString& data) { return refusal("打开", "数据目录", data, denied); }},
-        {restored, {}, [](const QString&) { return QString(); }},
+         [&](const QString& data, const QString&) {
+             return refusal("写入", "预写日志", data + "/books.sqlite-wal", denied);
+         }},
+        // SQLite keeps the files beside a store that is a link at the link's end, and makes them in that folder.
+        {restored,
+         {},
+         [&](const QString&, const QString& elsewhere) {
+             return refusal("写入", "预写日志", elsewhere + "/books.sqlite-wal", denied);
+         },
+         storeElsewhere(0644, 0777)},
+        {seed,
+         {},
+         [&](const QString&, const QString& elsewhere) {
+             return refusal("写入", "数据库所在的文件夹", elsewhere, "当前用户没有写入该文件夹的权限");
+         },
+         storeElsewhere(0, 0755)},
+        // And a store on a disk that is not there is not one to be made anew.
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return toNowhere("打开", "数据库", data + "/books.sqlite", folder.filePath("unmounted/books.sqlite"));
+         },
+         replace("books.sqlite", linkTo(folder.filePath("unmounted/books.sqlite"))),
+         true},
+        {seed,
+         {{".", 0700}},
+         [&](const QString& data, const QString&) { return refusal("打开", "数据目录", data, denied); }},
+        {restored, {}, [](const QString&, const QString&) { return QString(); }},
+        {restored, {}, [](const QString&, const QString&) { return QString(); }, storeElsewhere(0, 0777)},
     };
     int number = 0;
-    for (const auto& [from, modes, said] : cases) {
+    for (const auto& [from, modes, said, arrange, asOwner] : cases) {
         const QString data = folder.filePath(QString::number(++number));
+        const QString elsewhere = data + "-elsewhere";
         SCOPED_TRACE(number);
-        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(elsewhere));
         for (const QString& name : QDir(from).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(from + '/' + name, data + '/' + name));
         for (const char* name : {"settings.ini", "velmora.log"}) {
@@ -740,22 +886,27 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
             WriteWholeFile(data + "/books.sqlite-shm", QByteArray(32768, 0));
         for (const QString& name : QDir(data).entryList(QDir::Files))
             ASSERT_EQ(chmod(QFile::encodeName(data + '/' + name).constData(), 0666), 0);
-        ASSERT_EQ(chmod(QFile::encodeName(data).constData(), 0777), 0);
+        for (const QString& place : {data, elsewhere})
+            ASSERT_EQ(chmod(QFile::encodeName(place).constData(), 0777), 0);
         for (const auto& [name, mode] : modes)
             ASSERT_EQ(chmod(QFile::encodeName(data + '/' + name).constData(), mode), 0);
-        const QStringList before = FolderContents(data);
+        if (arrange)
+            arrange(data, elsewhere);
+        const QStringList before = FolderContents(data) + FolderContents(elsewhere);
 
         QString failure;
-        {
+        if (asOwner) {
+            failure = StartOn(data);
+        } else {
             const AsAnotherUser user;
             failure = StartOn(data);
         }
-        EXPECT_EQ(failure, said(data));
+        EXPECT_EQ(failure, said(data, elsewhere));
         if (failure.isEmpty()) { // with what the log held
             Database database(data + "/books.sqlite");
             EXPECT_TRUE(database.Value("SELECT name FROM agents ORDER BY id").toString().endsWith("·"));
         } else {
-            EXPECT_EQ(FolderContents(data), before);
+            EXPECT_EQ(FolderContents(data) + FolderContents(elsewhere), before);
         }
     }
 }
@@ -905,7 +1056,7 @@ TEST(Files, AreSyncedWithTheirFolderAndSayWhyASyncFailed)
         } catch (const Exception&) {
             failure = CurrentExceptionMessage();
         }
-        EXPECT_EQ(failure, Format("无法写入文件“%s”：%s", path, qt_error_string(EIO)));
+        EXPECT_EQ(failure, Format("无法写入文件“%s”：读写磁盘时出错", path));
         // The new name may be there once the folder is to be synced.
         EXPECT_EQ(ReadWholeFile(path, 100), QByteArray(failing == "fsync ." ? "newer" : "older"));
         EXPECT_EQ(EntriesOf(place), QStringList{"file"});
@@ -1212,8 +1363,9 @@ TEST(MediaFiles, ANewFileIsWrittenOnlyWhereNothingIsThere)
         EXPECT_EQ(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
             QFile::exists(folder.filePath("target")) ? 2 : 1);
-        if (QFile::exists(folder.filePath("target")))
+        if (QFile::exists(folder.filePath("target"))) {
             EXPECT_EQ(ReadWholeFile(folder.filePath("target"), 100), "another's");
+        }
     }
 }
 
