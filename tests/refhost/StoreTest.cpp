@@ -1084,7 +1084,7 @@ TEST(MediaFiles, DamagedOrForeignOnesChangeNothing)
     EXPECT_THROW(host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile), Exception);
 }
 
-// And in sight: none starts with a dot.
+// And in sight: none starts with a dot. With a serial of two digits, a code of 234 bytes fills the name's 248 exactly.
 TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
 {
     TestHost host;
@@ -1092,7 +1092,9 @@ TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
                                                  {".x", "_x"},
                                                  {"/a\\b", "_a_b"},
                                                  {"c:*?\"<>|\n\td", "c_________d"},
-                                                 {"𠮷01", "𠮷01"}};
+                                                 {"𠮷01", "𠮷01"},
+                                                 {QString(234, u'k'), QString(234, u'k')},
+                                                 {QString(235, u'm'), QString(234, u'm')}};
     for (int id = 900; const auto& [code, fitted] : codes) {
         SCOPED_TRACE(code.toStdString());
         const DeclarationKey key{++id, WorkingMonth};

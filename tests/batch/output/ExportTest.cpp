@@ -262,20 +262,29 @@ TEST_F(OutputScreen, ALinkInAnOutputFolderIsTakenForAFileAndNeverWrittenThrough)
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"target"});
 }
 
+// A name or a code that fills its bytes exactly is kept whole: the 211 bytes of a name leave a file name of 248.
 TEST(ReportFileNames, StayApartWhenCaseShorteningOrACodeWouldJoinThem)
 {
     const QString longName = QString("𠮷").repeated(90);
+    const QString fullName(211, u'n');
+    const QString fullCode(64, u'k');
     QStringList names = ReportFileNames({{"1", "ab", "1", 1},
                                          {"1", "AB", "2", 2},
                                          {"1", "ab_1", "3", 3},
                                          {"1", "c", "x/y", 4},
                                          {"1", "c", "x:y", 5},
                                          {"1", longName + "一", "6", 6},
-                                         {"1", longName + "二", "7", 7}});
+                                         {"1", longName + "二", "7", 7},
+                                         {"1", fullName, "8", 8},
+                                         {"1", QString(212, u'p'), "9", 9},
+                                         {"1", "d", fullCode, 10},
+                                         {"1", "d", fullCode.first(63), 11}});
+    EXPECT_EQ(names[7].toUtf8().size(), 248);
     const QString shortened = longName.first(2 * 52);
     EXPECT_EQ(names.replaceInStrings("扣缴个人所得税报告表_1_", ""),
               (QStringList{"ab_1.xls", "AB_2.xls", "ab_1_3.xls", "c_x_y_4.xls", "c_x_y_5.xls", shortened + "_6.xls",
-                           shortened + "_7.xls"}));
+                           shortened + "_7.xls", fullName + ".xls", QString(211, u'p') + ".xls",
+                           "d_" + fullCode + ".xls", "d_" + fullCode.first(63) + ".xls"}));
 }
 
 // Enterprise 1 has no declaration.
