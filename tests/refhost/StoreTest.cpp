@@ -280,10 +280,11 @@ TEST(Log, HoldsTheErrorsAlwaysAndTheTraceAndUsageEventsWhileTraceIsOn)
             const QString round = trace ? "第二次" : "第一次";
             log->WriteErrorW("[TFrmDeclareFeedback.LoadSBFKData]" + round + "无法读取", {}, 0);
             log->WriteError(GbkText(round + "誠"), {}, 0);
-            if (log->IsEnabled()) { // as the module asks
-                log->EnterMethod("TFrmPLQYCL.Run", {});
-                log->ExitMethod("TFrmPLQYCL.Run", {});
-            }
+            // Called whatever the log says, as a host's other callers may.
+            log->Start();
+            log->EnterMethod("TFrmPLQYCL.Run", {});
+            log->ExitMethod("TFrmPLQYCL.Run", {});
+            log->SetFuncCode(GbkText("TFrmPLQYCL" + round), {}, 0);
             host.services->Get<IRDCJManager>()->AddHotSpot("0101");
             DeclarationRecord declaration;
             declaration.key = {LargeAgent, "202610", REPORT_SB0611};
@@ -296,7 +297,8 @@ TEST(Log, HoldsTheErrorsAlwaysAndTheTraceAndUsageEventsWhileTraceIsOn)
     EXPECT_EQ(SplitLines(ReadWholeFile(folder.filePath("velmora.log"), 1 << 20)),
               (QStringList{at + "error [TFrmDeclareFeedback.LoadSBFKData]第一次无法读取", at + "error 第一次誠",
                            at + "error [TFrmDeclareFeedback.LoadSBFKData]第二次无法读取", at + "error 第二次誠",
-                           at + "enter TFrmPLQYCL.Run", at + "exit TFrmPLQYCL.Run", at + "function usage 0101",
+                           at + "start ", at + "enter TFrmPLQYCL.Run", at + "exit TFrmPLQYCL.Run",
+                           at + "function TFrmPLQYCL第二次", at + "function usage 0101",
                            at + "function usage SB0611 202610", at + "function help opened for batch"}));
 }
 
