@@ -15,7 +15,7 @@ TEST(Money, RoundsHalfAwayFromZero)
     for (const auto& [scaled, text] : cases)
         EXPECT_EQ(Money::FromScaled(scaled).ToString(), text);
     EXPECT_EQ(Yuan(2.5).ToString(0), "3");
-    EXPECT_EQ(Yuan(100.01) * 3, Yuan(300.03));
+    EXPECT_EQ(Yuan(100.01) * 3, Money::FromScaled(3000300));
     EXPECT_THROW(Yuan(1e300), Exception);
     EXPECT_THROW(Yuan(std::nan("")), Exception);
 }
