@@ -36,6 +36,7 @@ QString Done(int count)
 TEST_F(ReportExport, PutsHeaderDetailsTotalsAndDateInTheirPlaces)
 {
     const int counts[] = {0, 1, 300};
+    const std::map<int, QString> totals{{0, "0"}, {1, "1000.25"}, {300, "45150075"}};
     for (const int count : counts)
         AddEnterprise(Format("𠮷祥%d", count), count, count == 1);
     host.books.EnterFiscalPayrollTax(2, WorkingMonth, Yuan(100.5));
@@ -51,8 +52,7 @@ TEST_F(ReportExport, PutsHeaderDetailsTotalsAndDateInTheirPlaces)
             EXPECT_EQ(Cells({sheet[1][3], sheet[2][3], sheet[3][3], sheet[2][24], sheet[6][26]}),
                       Format("'2026年11月01日 至 2026年11月30日' '𠮷祥%d' '0%d' '%s' '27'", count, id++,
                              count == 1 ? "□一般行业 ■特定行业月份申报" : "■一般行业 □特定行业月份申报"));
-            EXPECT_EQ(Cells({sheet[count + 7][0], sheet[count + 7][6]}),
-                      "'合计' " + FloatToStr(count * (count + 1) * 500 + count * 0.25));
+            EXPECT_EQ(Cells({sheet[count + 7][0], sheet[count + 7][6]}), "'合计' " + totals.at(count));
             EXPECT_EQ(sheet.last()[0].toString(), "填表日期：2026年 12月 10日");
             if (count == 1) {
                 EXPECT_EQ(Cells({sheet[9][0], sheet[10][0]}),
