@@ -226,8 +226,9 @@ TEST_F(DetailView, TheFooterSumsTheAmountsCountsTheRowsAndLeavesTheRestEmpty)
                     : kind == Sum ? (page == 1 ? sums.at(fields[column]).first : sums.at(fields[column]).second)
                                   : QString();
                 EXPECT_EQ(footer->Text(0, column), expected) << page << ' ' << fields[column].toStdString();
-                if (kind == Sum)
+                if (kind == Sum) {
                     EXPECT_EQ(Yuan(Number(expected)), sum) << page << ' ' << fields[column].toStdString();
+                }
             }
         }
     }));
@@ -378,8 +379,8 @@ TEST(QueryColumns, TheDataTypeAndTheFieldDecideSortingAndSummary)
     }
 }
 
-// The host's amounts on paper and on the screens. An amount has four decimals, and a double holds 0.005 a little below
-// or above, and 1234567.125 exactly.
+// The host's amounts, as the detail view and its paper show them. They are taken to four decimals first, so that 0.005
+// is half a cent whichever way the double misses it; 1234567.125 is a double exactly, and its half rounds away too.
 TEST(FormatMoney, GroupsThousandsAndRoundsHalfAwayFromZero)
 {
     const struct {
