@@ -24,15 +24,21 @@ public:
     LogFile(const Settings& settings, const QString& path, std::unique_ptr<QFile> opened);
 
     bool IsEnabled() override { return m_settings.trace; }
-    void Start() override { Write("start", {}); }
-    void EnterMethod(const QString& name, const QString&) override { Write("enter", name); }
-    void ExitMethod(const QString& name, const QString&) override { Write("exit", name); }
-    void SetFuncCode(const GbkText& code, const GbkText&, int) override { Write("function", code.ToString()); }
+    void Start() override { Trace("start", {}); }
+    void EnterMethod(const QString& name, const QString&) override { Trace("enter", name); }
+    void ExitMethod(const QString& name, const QString&) override { Trace("exit", name); }
+    void SetFuncCode(const GbkText& code, const GbkText&, int) override { Trace("function", code.ToString()); }
     void WriteError(const GbkText& text, const GbkText&, int) override { Write("error", text.ToString()); }
     void WriteErrorW(const QString& text, const QString&, int) override { Write("error", text); }
 
 private:
     void Write(const char* kind, const QString& text);
+    // Whoever calls, only errors are written while trace is off.
+    void Trace(const char* kind, const QString& text)
+    {
+        if (IsEnabled())
+            Write(kind, text);
+    }
 
     const Settings& m_settings;
     std::unique_ptr<QFile> m_file;

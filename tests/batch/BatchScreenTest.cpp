@@ -153,6 +153,32 @@ TEST_F(BatchScreenTest, SortsEveryFigureOfEveryStepAsANumber)
     host.results.clear();
 }
 
+// The months that the wages would be copied from, in an order that no other column gives the rows.
+TEST_F(BatchScreenTest, SortsTheGenerateStepsSourceMonthsByMonth)
+{
+    for (const auto& [agentId, latest] : {std::pair{NoTaxAgent, "202608"}, {DepartmentAgent, "202609"}})
+        host.database.Run("DELETE FROM kjsdsbgb WHERE kjywrid = ? AND sdyf > ?", {agentId, latest});
+    Open();
+    ASSERT_EQ(Step(), QYSTEP_BB);
+    const int month = NameColumn + 1;
+    ASSERT_EQ(Grid()->Column(month).Text, "数据来源月份");
+    const QList<int> ascending{NoTaxAgent, DepartmentAgent, PlainAgent};
+    const QList<int> descending(ascending.rbegin(), ascending.rend());
+    for (int column = CodeColumn; column < Grid()->ColumnCount(); ++column) {
+        if (column == month)
+            continue;
+        for (int click = 0; click < 2; ++click) {
+            ClickHeader(Grid(), column);
+            EXPECT_TRUE(Agents(Grid()) != ascending && Agents(Grid()) != descending) << column;
+        }
+    }
+    ClickHeader(Grid(), month);
+    EXPECT_EQ(ColumnTexts(Grid(), month), (QStringList{"2026年08月", "2026年09月", "2026年10月"}));
+    EXPECT_EQ(Agents(Grid()), ascending);
+    ClickHeader(Grid(), month);
+    EXPECT_EQ(Agents(Grid()), descending);
+}
+
 // The month's list of declarations begins with enterprise 1's, which is to be sent: with tax or without, it counts.
 TEST_F(BatchScreenTest, CountsTheTaxCasesFromTheFirstDeclarationOfTheMonth)
 {

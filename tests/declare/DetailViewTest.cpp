@@ -1,5 +1,6 @@
 #include "declare/f_FrmShowQueryData.h"
 #include "host/f_BusinessIntf.h"
+#include "refhost/services/CommonServices.h"
 #include "refhost/services/QueryResult.h"
 #include "refhost/services/TaxItemManager.h"
 #include "tests/support/Documents.h"
@@ -194,6 +195,18 @@ TEST_F(DetailView, TheFooterSumsTheAmountsCountsTheRowsAndLeavesTheRestEmpty)
         {"FYKCBZ", Empty}, {"ZYKCDJZE", Sum}, {"YNSSDE", Sum}, {"SL", Empty},   {"SSKCS", Empty},
         {"YNSE", Sum},     {"JMSE", Sum},     {"YJSE", Sum},   {"SJYNSE", Sum},
     };
+    // The sums of the first page and of the last, which has 13 rows.
+    const std::map<QString, std::pair<QString, QString>> sums{
+        {"SRE", {"218,270.00", "143,554.00"}},
+        {"MSSD", {"0.00", "0.00"}},
+        {"MSXMHJ", {"39,288.60", "25,839.72"}},
+        {"ZYKCDJZE", {"0.00", "0.00"}},
+        {"YNSSDE", {"78,981.40", "52,714.28"}},
+        {"YNSE", {"2,369.40", "1,581.34"}},
+        {"JMSE", {"0.00", "0.00"}},
+        {"YJSE", {"0.00", "0.00"}},
+        {"SJYNSE", {"2,369.40", "1,581.34"}},
+    };
     const QStringList fields = FieldsOf(REPORT_SB0603);
     OpenScreen(LargeAgent);
     EXPECT_TRUE(Details(0, [&] {
@@ -208,10 +221,14 @@ TEST_F(DetailView, TheFooterSumsTheAmountsCountsTheRowsAndLeavesTheRestEmpty)
                 for (const QString& cell : ColumnTexts(rows, column))
                     sum += Yuan(Number(cell));
                 const Footer kind = footers.at(fields[column]);
-                const QString expected = kind == Count ? Format("记录数：%d", rowCount)
-                                         : kind == Sum ? GetBaseFuncs()->FormatMoney(sum.ToDouble(), 2)
-                                                       : QString();
+                const QString expected =
+                    kind == Count ? Format("记录数：%d", rowCount)
+                    : kind == Sum ? (page == 1 ? sums.at(fields[column]).first : sums.at(fields[column]).second)
+                                  : QString();
                 EXPECT_EQ(footer->Text(0, column), expected) << page << ' ' << fields[column].toStdString();
+                if (kind == Sum) {
+                    EXPECT_EQ(Yuan(Number(expected)), sum) << page << ' ' << fields[column].toStdString();
+                }
             }
         }
     }));
@@ -222,6 +239,10 @@ TEST_F(DetailView, TheFooterSumsTheAmountsCountsTheRowsAndLeavesTheRestEmpty)
 TEST_F(DetailView, SortsEachColumnBothWaysByWhatItHolds)
 {
     const QStringList fields = FieldsOf(REPORT_SB0603);
+    // The first page's names in pinyin order, which is not that of their UTF-16 codes: 丁 4E01 comes before 丙 4E19.
+    const QStringList names{"测试丙",   "测试丙丑", "测试丁",   "测试丁丑", "测试庚",   "测试庚丑", "测试癸",
+                            "测试癸丑", "测试己",   "测试己丑", "测试甲",   "测试甲丑", "测试壬",   "测试壬丑",
+                            "测试戊",   "测试戊丑", "测试辛",   "测试辛丑", "测试乙",   "测试乙丑"};
     const auto rowsAsText = [&] {
         QStringList texts;
         for (int row = 0; row < rows->RootNodeCount(); ++row) {
@@ -255,11 +276,16 @@ TEST_F(DetailView, SortsEachColumnBothWaysByWhatItHolds)
             };
             rows->scrollTo(rows->model()->index(0, column));
             ClickHeader(rows, column);
-            EXPECT_TRUE(std::ranges::is_sorted(ColumnTexts(rows, column), precedes)) << fields[column].toStdString();
+            const QStringList ascending = ColumnTexts(rows, column);
+            EXPECT_TRUE(std::ranges::is_sorted(ascending, precedes)) << fields[column].toStdString();
             ClickHeader(rows, column);
             const QStringList descending = ColumnTexts(rows, column);
             EXPECT_TRUE(std::ranges::is_sorted(descending | std::views::reverse, precedes))
                 << fields[column].toStdString();
+            if (fields[column] == "XM") {
+                EXPECT_EQ(ascending, names);
+                EXPECT_EQ(descending, QStringList(names.rbegin(), names.rend()));
+            }
         }
         EXPECT_EQ(rowsAsText(), before);
     }));
@@ -351,6 +377,32 @@ TEST(QueryColumns, TheDataTypeAndTheFieldDecideSortingAndSummary)
                   std::tuple(Qt::Alignment(alignment), sort, display, summary))
             << field;
     }
+}
+
+// The host's amounts, as the detail view and its paper show them. They are taken to four decimals first, so that 0.005
+// is half a cent whichever way the double misses it; 1234567.125 is a double exactly, and its half rounds away too.
+TEST(FormatMoney, GroupsThousandsAndRoundsHalfAwayFromZero)
+{
+    const struct {
+        double yuan;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0, 2, "0.00"},
+        {0.005, 2, "0.01"},
+        {-0.005, 2, "-0.01"},
+        {0.0049, 2, "0.00"},
+        {999.995, 2, "1,000.00"},
+        {-1234567.125, 2, "-1,234,567.13"},
+        {1234567.115, 2, "1,234,567.12"},
+        {-999, 2, "-999.00"},
+        {123456, 2, "123,456.00"},
+        {2.5, 0, "3"},
+        {-1234.5, 0, "-1,235"},
+        {1234.56785, 4, "1,234.5679"},
+    };
+    for (const auto& [yuan, decimals, text] : cases)
+        EXPECT_EQ(BaseFuncs().FormatMoney(yuan, decimals), QString(text)) << yuan << ' ' << decimals;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "host/interfaces/f_KJSBItemIntf.h"
 #include "platform/DateTime.h"
+#include "platform/FileName.h"
 #include "platform/Text.h"
 #include "refhost/objects/Objects.h"
 #include "tests/support/Input.h"
@@ -14,7 +15,7 @@ TEST(Money, RoundsHalfAwayFromZero)
     for (const auto& [scaled, text] : cases)
         EXPECT_EQ(Money::FromScaled(scaled).ToString(), text);
     EXPECT_EQ(Yuan(2.5).ToString(0), "3");
-    EXPECT_EQ(Yuan(100.01) * 3, Yuan(300.03));
+    EXPECT_EQ(Yuan(100.01) * 3, Money::FromScaled(3000300));
     EXPECT_THROW(Yuan(1e300), Exception);
     EXPECT_THROW(Yuan(std::nan("")), Exception);
 }
@@ -41,6 +42,23 @@ TEST(CompareText, OrdersByPinyinAndFoldsOnlyLatinLetters)
 TEST(Format, NeverFillsInWhatAValueHolds)
 {
     EXPECT_EQ(Format("%s|%d|%.2f|100%", "%d", 7, 1234.5), "%d|7|1234.50|100%");
+}
+
+// A character that fills the last bytes exactly stays; one that would not fit goes whole. "_" takes one byte.
+TEST(FileNamePart, ReplacesWhatNoNameMayHoldAndCutsWhatWouldExceedItsBytes)
+{
+    const struct {
+        const char* text;
+        qsizetype maxBytes;
+        const char* part;
+    } cases[] = {
+        {"abc", 3, "abc"},           {"abc", 2, "ab"},       {"长长", 6, "长长"},
+        {"长长", 5, "长"},           {"a𠮷", 5, "a𠮷"},      {"a𠮷", 4, "a"},
+        {"a/b\\c", 5, "a_b_c"},      {"x\t*长", 6, "x__长"}, {"x\t*长", 5, "x__"},
+        {"?<>|\":\n", 7, "_______"}, {"a", 0, ""},
+    };
+    for (const auto& [text, maxBytes, part] : cases)
+        EXPECT_EQ(FileNamePart(text, maxBytes), part) << text << ' ' << maxBytes;
 }
 
 TEST(DateTime, CountsFrom1899AlsoBackwards)

@@ -109,23 +109,37 @@ TEST(Filing, AMediaSendWritesEachDeclarationWithItsTaxpayersAndTheAnswerToEach)
     const QJsonArray verdicts = feedback["entries"].toArray();
     ASSERT_EQ(entries.size(), std::ssize(FourReports));
     ASSERT_EQ(verdicts.size(), std::ssize(FourReports));
-    for (int index = 0; const char* report : FourReports) {
+    const struct {
+        const char* report;
+        int serial;
+        qint64 payable; // in ten-thousandths
+        const char* message;
+    } expected[] = {
+        {REPORT_SB0603, 8, 5533000, "模拟税局：申报成功,应缴税额553.30元"},
+        {REPORT_SB0611, 9, 3642000, "模拟税局：申报成功,应缴税额364.20元"},
+        {REPORT_SB0636, 10, 750000000, "模拟税局：申报成功,应缴税额75000.00元"},
+        {REPORT_SB0639, 11, 36000000, "模拟税局：申报成功,应缴税额3600.00元"},
+    };
+    const auto json = [](const QJsonValue& value) { return QJsonDocument(value.toObject()).toJson().toStdString(); };
+    for (int index = 0; const auto& [report, serial, payable, message] : expected) {
         SCOPED_TRACE(report);
         const DeclarationRecord stored = host.Stored(FourReportsAgent, report);
+        EXPECT_EQ(stored.serial, serial);
         QJsonArray taxpayers;
         for (const IncomeRow& row : host.books.Rows(stored.key))
             taxpayers.append(QJsonArray{row.taxpayer.documentType, row.taxpayer.documentNumber, row.taxpayer.name});
         EXPECT_EQ(entries[index].toObject(), (QJsonObject{{"month", WorkingMonth},
                                                           {"report", report},
-                                                          {"serial", stored.serial},
-                                                          {"payable", qint64(stored.payable.Scaled())},
-                                                          {"taxpayers", taxpayers}}));
-        EXPECT_EQ(verdicts[index].toObject(),
-                  (QJsonObject{{"month", WorkingMonth},
-                               {"report", report},
-                               {"serial", stored.serial},
-                               {"accepted", true},
-                               {"message", Format("模拟税局：申报成功,应缴税额%s元", stored.payable.ToString())}}));
+                                                          {"serial", serial},
+                                                          {"payable", payable},
+                                                          {"taxpayers", taxpayers}}))
+            << json(entries[index]);
+        EXPECT_EQ(verdicts[index].toObject(), (QJsonObject{{"month", WorkingMonth},
+                                                           {"report", report},
+                                                           {"serial", serial},
+                                                           {"accepted", true},
+                                                           {"message", message}}))
+            << json(verdicts[index]);
         ++index;
     }
     EXPECT_EQ(entries[0]["taxpayers"].toArray().size(), 5); // not an empty list twice
@@ -155,16 +169,16 @@ TEST(Filing, EachOperationsResultFileNamesEachDeclarationAndWhatBecameOfIt)
         return chosen;
     };
     const auto progress = [&] { return host.services->Get<IUIService>()->NewProgressView(); };
-    const auto accepted = [&](int index) {
-        const DeclarationRecord stored = *host.books.Find(keys[index]);
-        return Format("[%s]模拟税局：申报成功，应缴税额%s元。\r\n", stored.Title(), stored.payable.ToString());
-    };
+    const QString accepted[] = {"[2026年11月扣缴所得税报告表]模拟税局：申报成功，应缴税额553.30元。\r\n",
+                                "[2026年11月特定行业工资薪金报告表]模拟税局：申报成功，应缴税额364.20元。\r\n",
+                                "[2026年11月限售股转让所得报告表]模拟税局：申报成功，应缴税额75000.00元。\r\n",
+                                "[2026年11月上市公司派发股息红利报告表]模拟税局：申报成功，应缴税额3600.00元。\r\n"};
 
     ASSERT_EQ(service->Declare(option(CHANNEL_NETWORK), listOf({0, 3}), progress()), 0);
     EXPECT_EQ(resultText(), "[2026年11月扣缴所得税报告表]已发送至模拟税局，请稍后获取反馈。\r\n"
                             "[2026年11月上市公司派发股息红利报告表]已发送至模拟税局，请稍后获取反馈。\r\n");
     ASSERT_EQ(service->GetFeedback(option(CHANNEL_NETWORK), listOf({0, 3}), progress()), 0);
-    EXPECT_EQ(resultText(), accepted(0) + accepted(3));
+    EXPECT_EQ(resultText(), accepted[0] + accepted[3]);
 
     ASSERT_EQ(service->Declare(option(CHANNEL_MEDIA), listOf({1, 2}), progress()), 0);
     const QStringList lines = resultText().split("\r\n");
@@ -178,7 +192,7 @@ TEST(Filing, EachOperationsResultFileNamesEachDeclarationAndWhatBecameOfIt)
         << qPrintable(lines[4]);
     EXPECT_EQ(lines[5], "");
     ASSERT_EQ(service->GetFeedback(option(CHANNEL_MEDIA, feedbackFile), nullptr, progress()), 0);
-    EXPECT_EQ(resultText(), accepted(1) + accepted(2));
+    EXPECT_EQ(resultText(), accepted[1] + accepted[2]);
     EXPECT_EQ(host.openProgressWindows, 0);
 }
 

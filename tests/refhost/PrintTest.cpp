@@ -302,17 +302,24 @@ TEST_F(Printing, EveryCharacterOfTheFontReadsAsItselfWhateverElseItsGlyphDraws)
 }
 
 // The report is drawn without shaping, and so draws a letter and its accent composed, and leaves out a variation
-// selector, which would draw a box.
+// selector, which would draw a box: in the title, either side of a head or foot line, a column head and a cell, and
+// at each end of both ranges of selectors.
 TEST_F(Printing, AnAccentSitsOnItsLetterAndAVariationSelectorDrawsNothing)
 {
     PrintJob job = Job("composed", 0);
     job.Report.Title = "Cafe" + Characters({0x301});
-    job.Report.Rows = {{"葛" + Characters({0xE0100}) + "城", "1.00"}, {"a" + Characters({0xFE00}) + "b", "2.00"}};
+    job.Report.HeadLines = {{"e" + Characters({0x301, 0xFE0F}), "u" + Characters({0x308, 0xFE0F})}};
+    job.Report.Columns[0].Caption = "姓" + Characters({0xFE0F}) + "名";
+    job.Report.Rows = {{"葛" + Characters({0xE0100}) + "城", "1.00"},
+                       {"a" + Characters({0xFE00}) + "b", "2.00"},
+                       {"c" + Characters({0xFE0F}) + "d", "3.00"},
+                       {"g" + Characters({0xE01EF}) + "h", "4.00"}};
+    job.Report.FootLines = {{"o" + Characters({0x301, 0xFE0F}), "n" + Characters({0x303, 0xFE0F})}};
     printer.Print(job);
 
     const QStringList lines = ReadPdfText(folder.filePath("pdf/composed.pdf")).split('\n');
-    EXPECT_TRUE(lines.mid(0, 5) == QStringList({"Café", "head-right", "head-left", "姓名 金额", "葛城 1.00"}) &&
-                lines.value(5) == "ab 2.00")
+    EXPECT_EQ(lines.mid(0, 10),
+              QStringList({"Café", "ü", "é", "姓名 金额", "葛城 1.00", "ab 2.00", "cd 3.00", "gh 4.00", "ñ", "ó"}))
         << lines.join('|').toStdString();
 }
 

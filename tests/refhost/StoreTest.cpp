@@ -280,10 +280,11 @@ TEST(Log, HoldsTheErrorsAlwaysAndTheTraceAndUsageEventsWhileTraceIsOn)
             const QString round = trace ? "第二次" : "第一次";
             log->WriteErrorW("[TFrmDeclareFeedback.LoadSBFKData]" + round + "无法读取", {}, 0);
             log->WriteError(GbkText(round + "誠"), {}, 0);
-            if (log->IsEnabled()) { // as the module asks
-                log->EnterMethod("TFrmPLQYCL.Run", {});
-                log->ExitMethod("TFrmPLQYCL.Run", {});
-            }
+            // Called whatever the log says, as a host's other callers may.
+            log->Start();
+            log->EnterMethod("TFrmPLQYCL.Run", {});
+            log->ExitMethod("TFrmPLQYCL.Run", {});
+            log->SetFuncCode(GbkText("TFrmPLQYCL" + round), {}, 0);
             host.services->Get<IRDCJManager>()->AddHotSpot("0101");
             DeclarationRecord declaration;
             declaration.key = {LargeAgent, "202610", REPORT_SB0611};
@@ -296,7 +297,8 @@ TEST(Log, HoldsTheErrorsAlwaysAndTheTraceAndUsageEventsWhileTraceIsOn)
     EXPECT_EQ(SplitLines(ReadWholeFile(folder.filePath("velmora.log"), 1 << 20)),
               (QStringList{at + "error [TFrmDeclareFeedback.LoadSBFKData]第一次无法读取", at + "error 第一次誠",
                            at + "error [TFrmDeclareFeedback.LoadSBFKData]第二次无法读取", at + "error 第二次誠",
-                           at + "enter TFrmPLQYCL.Run", at + "exit TFrmPLQYCL.Run", at + "function usage 0101",
+                           at + "start ", at + "enter TFrmPLQYCL.Run", at + "exit TFrmPLQYCL.Run",
+                           at + "function TFrmPLQYCL第二次", at + "function usage 0101",
                            at + "function usage SB0611 202610", at + "function help opened for batch"}));
 }
 
@@ -1235,7 +1237,7 @@ TEST(MediaFiles, DamagedOrForeignOnesChangeNothing)
     EXPECT_THROW(host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile), Exception);
 }
 
-// And in sight: none starts with a dot.
+// And in sight: none starts with a dot. With a serial of two digits, a code of 234 bytes fills the name's 248 exactly.
 TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
 {
     TestHost host;
@@ -1243,7 +1245,9 @@ TEST(MediaFiles, LieInTheirFoldersWhateverTheAgentCode)
                                                  {".x", "_x"},
                                                  {"/a\\b", "_a_b"},
                                                  {"c:*?\"<>|\n\td", "c_________d"},
-                                                 {"𠮷01", "𠮷01"}};
+                                                 {"𠮷01", "𠮷01"},
+                                                 {QString(234, u'k'), QString(234, u'k')},
+                                                 {QString(235, u'm'), QString(234, u'm')}};
     for (int id = 900; const auto& [code, fitted] : codes) {
         SCOPED_TRACE(code.toStdString());
         const DeclarationKey key{++id, WorkingMonth};

@@ -36,6 +36,7 @@ QString Done(int count)
 TEST_F(ReportExport, PutsHeaderDetailsTotalsAndDateInTheirPlaces)
 {
     const int counts[] = {0, 1, 300};
+    const std::map<int, QString> totals{{0, "0"}, {1, "1000.25"}, {300, "45150075"}};
     for (const int count : counts)
         AddEnterprise(Format("𠮷祥%d", count), count, count == 1);
     host.books.EnterFiscalPayrollTax(2, WorkingMonth, Yuan(100.5));
@@ -51,8 +52,7 @@ TEST_F(ReportExport, PutsHeaderDetailsTotalsAndDateInTheirPlaces)
             EXPECT_EQ(Cells({sheet[1][3], sheet[2][3], sheet[3][3], sheet[2][24], sheet[6][26]}),
                       Format("'2026年11月01日 至 2026年11月30日' '𠮷祥%d' '0%d' '%s' '27'", count, id++,
                              count == 1 ? "□一般行业 ■特定行业月份申报" : "■一般行业 □特定行业月份申报"));
-            EXPECT_EQ(Cells({sheet[count + 7][0], sheet[count + 7][6]}),
-                      "'合计' " + FloatToStr(count * (count + 1) * 500 + count * 0.25));
+            EXPECT_EQ(Cells({sheet[count + 7][0], sheet[count + 7][6]}), "'合计' " + totals.at(count));
             EXPECT_EQ(sheet.last()[0].toString(), "填表日期：2026年 12月 10日");
             if (count == 1) {
                 EXPECT_EQ(Cells({sheet[9][0], sheet[10][0]}),
@@ -262,20 +262,29 @@ TEST_F(OutputScreen, ALinkInAnOutputFolderIsTakenForAFileAndNeverWrittenThrough)
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"target"});
 }
 
+// A name or a code that fills its bytes exactly is kept whole: the 211 bytes of a name leave a file name of 248.
 TEST(ReportFileNames, StayApartWhenCaseShorteningOrACodeWouldJoinThem)
 {
     const QString longName = QString("𠮷").repeated(90);
+    const QString fullName(211, u'n');
+    const QString fullCode(64, u'k');
     QStringList names = ReportFileNames({{"1", "ab", "1", 1},
                                          {"1", "AB", "2", 2},
                                          {"1", "ab_1", "3", 3},
                                          {"1", "c", "x/y", 4},
                                          {"1", "c", "x:y", 5},
                                          {"1", longName + "一", "6", 6},
-                                         {"1", longName + "二", "7", 7}});
+                                         {"1", longName + "二", "7", 7},
+                                         {"1", fullName, "8", 8},
+                                         {"1", QString(212, u'p'), "9", 9},
+                                         {"1", "d", fullCode, 10},
+                                         {"1", "d", fullCode.first(63), 11}});
+    EXPECT_EQ(names[7].toUtf8().size(), 248);
     const QString shortened = longName.first(2 * 52);
     EXPECT_EQ(names.replaceInStrings("扣缴个人所得税报告表_1_", ""),
               (QStringList{"ab_1.xls", "AB_2.xls", "ab_1_3.xls", "c_x_y_4.xls", "c_x_y_5.xls", shortened + "_6.xls",
-                           shortened + "_7.xls"}));
+                           shortened + "_7.xls", fullName + ".xls", QString(211, u'p') + ".xls",
+                           "d_" + fullCode + ".xls", "d_" + fullCode.first(63) + ".xls"}));
 }
 
 // Enterprise 1 has no declaration.
