@@ -7,6 +7,7 @@
 #include "tests/support/TestHost.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 
 using namespace refhost;
 
@@ -195,6 +197,75 @@ TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
     }
     EXPECT_EQ(window->windowTitle(), "数据正在处理");
     progress->Close();
+}
+
+QWidget* ShownBusyWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "busyWindow" && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// Where the progress window lets events through, a timer or a message may end the work and take the window with it:
+// close it, release the view's last reference, or take away the main window, even while a box stands on the window.
+// Each call then returns without touching what has gone, and no window stays behind.
+TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
+{
+    TestHost host;
+    struct Event {
+        const char* name;
+        std::function<void(std::unique_ptr<QWidget>& mainWindow, Ref<IProgressView>& progress)> action;
+    };
+    const Event events[] = {
+        {"closed", [](auto&, Ref<IProgressView>& progress) { progress->Close(); }},
+        {"released", [](auto&, Ref<IProgressView>& progress) { progress = nullptr; }},
+        {"main window deleted", [](std::unique_ptr<QWidget>& mainWindow, auto&) { mainWindow.reset(); }},
+        {"released under a box",
+         [&](auto&, Ref<IProgressView>& progress) {
+             const Replies user({[&](QWidget* box) {
+                 EXPECT_EQ(box->parentWidget(), ShownBusyWindow());
+                 const QPointer<QDialog> stays = qobject_cast<QDialog*>(box);
+                 progress = nullptr;
+                 if (stays) // a call of the view's own holds it until it returns
+                     stays->accept();
+             }});
+             Make<Dialogs>(host, nullptr)->ShowMessage("第3家企业未能处理", 0);
+         }},
+    };
+    // Each call on a window in the state in which it lets events through: a showing, and a change some time after it.
+    const std::pair<const char*, std::function<void(IProgressView*)>> calls[] = {
+        {"Show", [](IProgressView* progress) { progress->Show(); }},
+        {"SetText", [](IProgressView* progress) { progress->SetText("正在处理第2家企业，共200家企业"); }},
+        {"Start", [](IProgressView* progress) { progress->Start("正在处理第1家企业，共200家企业", 0, "进度"); }},
+    };
+    for (const auto& [call, work] : calls) {
+        for (const Event& event : events) {
+            SCOPED_TRACE(std::string(call) + ", " + event.name);
+            auto mainWindow = std::make_unique<QWidget>();
+            mainWindow->show();
+            Ref<IProgressView> progress = Make<Dialogs>(host, mainWindow.get())->NewProgressView();
+            if (std::string_view(call) != "Show") {
+                progress->Show();
+                QThread::msleep(50);
+            }
+            QTimer::singleShot(0, [&] { event.action(mainWindow, progress); });
+            work(progress.Get());
+            QCoreApplication::processEvents();
+            // Start shows the window after its text, once more.
+            EXPECT_EQ(ShownBusyWindow() != nullptr,
+                      std::string_view(call) == "Start" && std::string_view(event.name) == "closed");
+            if (progress && mainWindow) {
+                progress->Close();
+                progress->Show(); // a new showing after one that ended early
+                EXPECT_TRUE(ShownBusyWindow() && ShownBusyWindow()->windowHandle()->isExposed());
+                progress->Close();
+            }
+            progress = nullptr;
+            EXPECT_FALSE(ShownBusyWindow());
+        }
+    }
 }
 
 // The pickers of the host's window: every enterprise in the store's order, and the working month with the six before
