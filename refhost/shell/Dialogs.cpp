@@ -152,14 +152,21 @@ BusyWindow::BusyWindow(QWidget* parent, bool withBar)
 
 void BusyWindow::SetText(const QString& text)
 {
+    if (text == m_text->text())
+        return;
     m_text->setText(text);
-    Draw();
+    // Laying the window out anew at every text would cost as much as painting it.
+    if (text.contains('\n') || m_text->fontMetrics().horizontalAdvance(text) > m_text->contentsRect().width())
+        layout()->activate(); // the window grows to show it whole
+    Draw(m_text);
 }
 
 void BusyWindow::SetPercent(int percent)
 {
-    m_bar->setValue(percent);
-    Draw();
+    if (percent == m_bar->value())
+        return;
+    m_bar->setValue(percent); // which paints the bar at once where that changes what it shows
+    Draw(nullptr);
 }
 
 void BusyWindow::Present()
@@ -171,7 +178,7 @@ void BusyWindow::Present()
     if (!AwaitExposure() || !LetEventsThrough())
         return;
     m_sinceEvents.start();
-    Draw();
+    Draw(this);
 }
 
 // A wait is often over before the window system has answered the window's showing, and a late answer could still
@@ -187,14 +194,15 @@ void BusyWindow::Dismiss()
 }
 
 // The work that follows may keep the event loop from running for long, as a host call does that waits for a store
-// that another program holds; so what the window says is on the screen before it goes on. Events are let through
-// only now and then: painting all windows at every change would take longer than the work of a batch run.
-void BusyWindow::Draw()
+// that another program holds; so what the window says is on the screen before it goes on. Only the part that changed
+// is painted, and events are let through only now and then: painting all windows at every change would take longer
+// than the work of a batch run.
+void BusyWindow::Draw(QWidget* changed)
 {
     if (!isVisible())
         return;
-    layout()->activate();
-    repaint();
+    if (changed)
+        changed->repaint();
     if (m_sinceEvents.hasExpired(30) && LetEventsThrough())
         m_sinceEvents.start();
 }

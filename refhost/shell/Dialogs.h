@@ -26,7 +26,7 @@ public:
     void reject() override {}
 
 private:
-    void Draw();
+    void Draw(QWidget* changed);
     bool AwaitExposure();
     bool LetEventsThrough(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 

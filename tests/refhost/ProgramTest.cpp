@@ -155,14 +155,20 @@ public:
     }
     QString text;
     int percent = -1;
+    /// How often each was painted.
+    int textPaints = 0;
+    int barPaints = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched == m_text)
+        if (event->type() == QEvent::Paint && watched == m_text) {
             text = m_text->text();
-        else if (event->type() == QEvent::Paint && watched == m_bar)
+            ++textPaints;
+        } else if (event->type() == QEvent::Paint && watched == m_bar) {
             percent = m_bar->value();
+            ++barPaints;
+        }
         return false;
     }
 
@@ -172,7 +178,8 @@ private:
 };
 
 // A host call lets no events through while it waits, however long another program holds the store, so what the
-// window says of each enterprise must be on the screen before the call for it begins.
+// window says of each enterprise must be on the screen before the call for it begins. Only what changed is painted,
+// once: painting more would slow a batch run down.
 TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
 {
     TestHost host;
@@ -184,16 +191,23 @@ TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
     progress->SetCaption("数据正在处理");
     auto* window = mainWindow.findChild<QDialog*>("busyWindow");
     ASSERT_TRUE(window);
-    const Drawn drawn(window->findChild<QLabel*>(), window->findChild<QProgressBar*>());
-    // Of many enterprises, the bar may stay where it was while the text changes.
+    Drawn drawn(window->findChild<QLabel*>(), window->findChild<QProgressBar*>());
+    // Of many enterprises, the bar may stay where it was while the text changes, and the text may stay too.
     for (const auto& [text, percent] : {std::pair{"正在处理第1家企业，共200家企业", 0},
                                         {"正在处理第2家企业，共200家企业", 1},
                                         {"正在处理第3家企业，共200家企业", 1},
+                                        {"正在处理第3家企业，共200家企业", 2},
                                         {"正在处理第200家企业，共200家企业", 100}}) {
+        SCOPED_TRACE(text + std::to_string(percent));
+        const QString textBefore = drawn.text;
+        const int percentBefore = drawn.percent;
+        drawn.textPaints = drawn.barPaints = 0;
         progress->SetText(text);
         progress->SetPosition(percent);
         EXPECT_EQ(drawn.text, text);
         EXPECT_EQ(drawn.percent, percent);
+        EXPECT_EQ(drawn.textPaints, int(text != textBefore));
+        EXPECT_EQ(drawn.barPaints, int(percent != percentBefore));
     }
     EXPECT_EQ(window->windowTitle(), "数据正在处理");
     progress->Close();
