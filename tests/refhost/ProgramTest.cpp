@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 
@@ -280,6 +281,32 @@ TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
             EXPECT_FALSE(ShownBusyWindow());
         }
     }
+}
+
+// A close while a screen is at work is refused, each time with a word in the status bar, and once the work is done it
+// closes.
+TEST(Program, RefusesToCloseWhileAScreenIsAtWorkAndSaysWhy)
+{
+    const QTemporaryDir folder;
+    MainWindow host({.dataFolder = folder.path()});
+    host.show();
+    ASSERT_TRUE(host.OpenScreen(BatchScreen));
+    ASSERT_TRUE(WaitFor([] { return std::ranges::none_of(Application->Forms(), IsUnsettled); }));
+    QStringList said;
+    QTimer::singleShot(0, &host, [&] { // while the progress window comes up
+        for (int click = 0; click < 2; ++click) {
+            host.statusBar()->clearMessage();
+            EXPECT_FALSE(host.close());
+            said += host.statusBar()->currentMessage();
+        }
+    });
+    Replies user({});
+    user.OnUnexpected = [](QWidget* window) { qobject_cast<QDialog*>(window)->accept(); };
+    Click(Child<QWidget>(&host, "chkAll"));
+    Click(Child<QWidget>(&host, "btnSure"));
+    EXPECT_EQ(said, QStringList(2, "正在处理，处理完成后才能关闭本程序。"));
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_TRUE(host.close());
 }
 
 // The pickers of the host's window: every enterprise in the store's order, and the working month with the six before
