@@ -225,29 +225,36 @@ QWidget* ShownBusyWindow()
 
 // Where the progress window lets events through, a timer or a message may end the work and take the window with it:
 // close it, release the view's last reference, or take away the main window, even while a box stands on the window.
-// Each call then returns without touching what has gone, and no window stays behind.
+// Each call then returns without touching what has gone, and no window stays behind; a box stays in sight until it is
+// answered.
 TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
 {
     TestHost host;
     struct Event {
         const char* name;
         std::function<void(std::unique_ptr<QWidget>& mainWindow, Ref<IProgressView>& progress)> action;
+        bool closes = false;
+    };
+    const auto underABox = [&](const std::function<void(Ref<IProgressView>&)>& action) {
+        return [&, action](auto&, Ref<IProgressView>& progress) {
+            const Replies user({[&](QWidget* box) {
+                EXPECT_EQ(box->parentWidget(), ShownBusyWindow());
+                const QPointer<QDialog> stays = qobject_cast<QDialog*>(box);
+                action(progress);
+                if (stays) { // unless it went with its window; a call of the view's own holds that until it returns
+                    EXPECT_TRUE(stays->isVisible() && stays->windowHandle() && stays->windowHandle()->isExposed());
+                    stays->accept();
+                }
+            }});
+            Make<Dialogs>(host, nullptr)->ShowMessage("第3家企业未能处理", 0);
+        };
     };
     const Event events[] = {
-        {"closed", [](auto&, Ref<IProgressView>& progress) { progress->Close(); }},
+        {"closed", [](auto&, Ref<IProgressView>& progress) { progress->Close(); }, true},
         {"released", [](auto&, Ref<IProgressView>& progress) { progress = nullptr; }},
         {"main window deleted", [](std::unique_ptr<QWidget>& mainWindow, auto&) { mainWindow.reset(); }},
-        {"released under a box",
-         [&](auto&, Ref<IProgressView>& progress) {
-             const Replies user({[&](QWidget* box) {
-                 EXPECT_EQ(box->parentWidget(), ShownBusyWindow());
-                 const QPointer<QDialog> stays = qobject_cast<QDialog*>(box);
-                 progress = nullptr;
-                 if (stays) // a call of the view's own holds it until it returns
-                     stays->accept();
-             }});
-             Make<Dialogs>(host, nullptr)->ShowMessage("第3家企业未能处理", 0);
-         }},
+        {"closed under a box", underABox([](Ref<IProgressView>& progress) { progress->Close(); }), true},
+        {"released under a box", underABox([](Ref<IProgressView>& progress) { progress = nullptr; })},
     };
     // Each call on a window in the state in which it lets events through: a showing, and a change some time after it.
     const std::pair<const char*, std::function<void(IProgressView*)>> calls[] = {
@@ -269,8 +276,7 @@ TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
             work(progress.Get());
             QCoreApplication::processEvents();
             // Start shows the window after its text, once more.
-            EXPECT_EQ(ShownBusyWindow() != nullptr,
-                      std::string_view(call) == "Start" && std::string_view(event.name) == "closed");
+            EXPECT_EQ(ShownBusyWindow() != nullptr, std::string_view(call) == "Start" && event.closes);
             if (progress && mainWindow) {
                 progress->Close();
                 progress->Show(); // a new showing after one that ended early
