@@ -1,7 +1,10 @@
 #include "bench/Bench.h"
 
 #include "bench/IdleHost.h"
+#include "refhost/shell/Dialogs.h"
 #include "tests/e2e/User.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -111,6 +114,82 @@ private:
     QStringList m_keys;
 };
 
+/// A progress window that shows and blocks the other windows as the host's does, but draws nothing.
+class BlankProgress : public TInterfacedObject<IProgressView>
+{
+public:
+    BlankProgress() { m_window.setModal(true); }
+
+    void SetCaption(const QString&) override {}
+    void SetPosition(int) override {}
+    void SetText(const QString&) override {}
+    void Show() override { m_window.show(); }
+    void Start(const QString&, int, const QString&) override { Show(); }
+    void Close() override { m_window.hide(); }
+    void BeginStep(int, int) override {}
+    void EndStep() override {}
+
+private:
+    QDialog m_window;
+};
+
+/// The test host's dialogs, but with the host's progress windows, or blank ones.
+class ProgressWindows : public TInterfacedObject<IUIService>
+{
+public:
+    ProgressWindows(Ref<IUIService> script, Ref<IUIService> host, bool drawn)
+        : m_script(std::move(script)), m_host(std::move(host)), m_drawn(drawn)
+    {
+    }
+
+    void ShowMessage(const QString& text, int flags) override { m_script->ShowMessage(text, flags); }
+    bool Confirm(const QString& question, int flags) override { return m_script->Confirm(question, flags); }
+    int Ask(const QString& question, int flags) override { return m_script->Ask(question, flags); }
+    bool SelectOpenFile(QString& fileName, const QString& title, const QString& filter, int flags) override
+    {
+        return m_script->SelectOpenFile(fileName, title, filter, flags);
+    }
+    void ShowResultText(const GbkText& text, const QString& buttons, const QString& caption) override
+    {
+        m_script->ShowResultText(text, buttons, caption);
+    }
+    Ref<IResultView> GetResultView() override { return m_script->GetResultView(); }
+    Ref<IProgressView> NewProgressView() override
+    {
+        return m_drawn ? m_host->NewProgressView() : Make<BlankProgress>();
+    }
+    void ShowCheckMessage(const QString& caption, const QString& text, bool& checked,
+                          const QString& checkCaption) override
+    {
+        m_script->ShowCheckMessage(caption, text, checked, checkCaption);
+    }
+
+private:
+    Ref<IUIService> m_script;
+    Ref<IUIService> m_host;
+    bool m_drawn;
+};
+
+// The generate and the declare step on an idle host, where the progress window's cost shows most.
+double RunWithProgressWindows(int enterprises, bool drawn)
+{
+    QWidget mainWindow;
+    mainWindow.resize(1280, 760);
+    mainWindow.show();
+    IdleHost host(enterprises);
+    host.services->Set<IUIService>(
+        Make<ProgressWindows>(host.services->Get<IUIService>(), Make<refhost::Dialogs>(host, &mainWindow), drawn));
+    TForm* screen = host.Open(refhost::BatchScreen);
+    host.Settle();
+    double time = 0;
+    for (int step = 0; step < 2; ++step) {
+        Click(Shown(screen, "chkAll"));
+        time += Timed([&] { Click(Shown(screen, "btnSure")); });
+    }
+    Check(host.calls > 2 * enterprises, "the steps ran");
+    return time;
+}
+
 } // namespace
 
 void BatchSort()
@@ -166,4 +245,12 @@ void BatchRun()
         return time;
     };
     Compare("batch-run", ours, baseline);
+}
+
+void BatchProgress()
+{
+    constexpr int Enterprises = 1'000;
+    Compare(
+        "batch-progress", [] { return RunWithProgressWindows(Enterprises, true); },
+        [] { return RunWithProgressWindows(Enterprises, false); });
 }

@@ -14,6 +14,8 @@ void GridOpen();
 void BatchSort();
 void BatchCheckAll();
 void BatchRun();
+/// The batch run with the host's progress window, beside the same run with a window that draws nothing.
+void BatchProgress();
 void Export();
 /// Starts this program again for each size, so that the peak is that of the host alone.
 void Memory();

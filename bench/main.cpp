@@ -50,7 +50,7 @@ try {
         RunBatchInRealHost(argv[1]);
         return 0;
     }
-    for (const auto benchmark : {GridOpen, BatchSort, BatchCheckAll, BatchRun, Export, Memory})
+    for (const auto benchmark : {GridOpen, BatchSort, BatchCheckAll, BatchRun, BatchProgress, Export, Memory})
         benchmark();
     return 0;
 } catch (...) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -31,6 +32,28 @@ public:
     }
 };
 
+/// A dialog that runs while events go on, and so may lose its parent meanwhile: a progress window goes when its work
+/// ends, and takes its children with it. Then it is empty, and `Run` gives `QDialog::Rejected`.
+template <class Dialog>
+class Modal
+{
+public:
+    template <class... Arguments>
+    explicit Modal(Arguments&&... arguments) : m_dialog(new Dialog(std::forward<Arguments>(arguments)...))
+    {
+    }
+    ~Modal() { delete m_dialog.data(); }
+    Q_DISABLE_COPY_MOVE(Modal)
+
+    Dialog* Get() const { return m_dialog; }
+    Dialog* operator->() const { return m_dialog; }
+    explicit operator bool() const { return m_dialog; }
+    int Run() { return m_dialog->exec(); }
+
+private:
+    QPointer<Dialog> m_dialog;
+};
+
 class ResultView : public TInterfacedObject<IResultView>
 {
 public:
@@ -50,23 +73,46 @@ private:
     Ref<IUIService> m_dialogs;
 };
 
+// The window is a child of the main window, which may go before the view does; then the view shows nothing.
 class ProgressView : public TInterfacedObject<IProgressView>
 {
 public:
-    explicit ProgressView(QWidget* mainWindow) : m_window(mainWindow, true) { SetCaption("进度"); }
+    explicit ProgressView(QWidget* mainWindow) : m_window(new BusyWindow(mainWindow, true)) { SetCaption("进度"); }
+    ~ProgressView() override { delete m_window.data(); }
 
-    void SetCaption(const QString& caption) override { m_window.setWindowTitle(caption); }
-    void SetPosition(int position) override { m_window.SetPercent(Mapped(position)); }
-    void SetText(const QString& text) override { m_window.SetText(text); }
-    void Show() override { m_window.Present(); }
+    void SetCaption(const QString& caption) override
+    {
+        if (m_window)
+            m_window->setWindowTitle(caption);
+    }
+    void SetPosition(int position) override
+    {
+        if (m_window)
+            m_window->SetPercent(Mapped(position));
+    }
+    void SetText(const QString& text) override
+    {
+        if (m_window)
+            m_window->SetText(text);
+    }
+    void Show() override
+    {
+        if (m_window)
+            m_window->Present();
+    }
     void Start(const QString& text, int, const QString& caption) override
     {
+        const Ref<IProgressView> self(this); // the events of one step may release the caller's reference
         SetCaption(caption);
         SetText(text);
         SetPosition(0);
         Show();
     }
-    void Close() override { m_window.Dismiss(); }
+    void Close() override
+    {
+        if (m_window)
+            m_window->Dismiss();
+    }
     void BeginStep(int from, int to) override { m_steps.emplace_back(Mapped(from), Mapped(to)); }
     void EndStep() override
     {
@@ -81,7 +127,7 @@ private:
         return from + (to - from) * std::clamp(position, 0, 100) / 100;
     }
 
-    BusyWindow m_window;
+    QPointer<BusyWindow> m_window;
     std::vector<std::pair<int, int>> m_steps;
 };
 
@@ -106,25 +152,33 @@ BusyWindow::BusyWindow(QWidget* parent, bool withBar)
 
 void BusyWindow::SetText(const QString& text)
 {
+    if (text == m_text->text())
+        return;
     m_text->setText(text);
-    Draw();
+    // Laying the window out anew at every text would cost as much as painting it.
+    if (text.contains('\n') || m_text->fontMetrics().horizontalAdvance(text) > m_text->contentsRect().width())
+        layout()->activate(); // the window grows to show it whole
+    Draw(m_text);
 }
 
 void BusyWindow::SetPercent(int percent)
 {
-    m_bar->setValue(percent);
-    Draw();
+    if (percent == m_bar->value())
+        return;
+    m_bar->setValue(percent); // which paints the bar at once where that changes what it shows
+    Draw(nullptr);
 }
 
 void BusyWindow::Present()
 {
     if (isVisible())
         return;
+    ++m_showings;
     show();
-    AwaitExposure();
-    QCoreApplication::processEvents();
+    if (!AwaitExposure() || !LetEventsThrough())
+        return;
     m_sinceEvents.start();
-    Draw();
+    Draw(this);
 }
 
 // A wait is often over before the window system has answered the window's showing, and a late answer could still
@@ -132,6 +186,7 @@ void BusyWindow::Present()
 void BusyWindow::Dismiss()
 {
     const bool active = windowHandle() && QGuiApplication::focusWindow() == windowHandle();
+    ++m_showings;
     hide();
     if (active && parentWidget())
         parentWidget()->window()->activateWindow();
@@ -139,30 +194,42 @@ void BusyWindow::Dismiss()
 }
 
 // The work that follows may keep the event loop from running for long, as a host call does that waits for a store
-// that another program holds; so what the window says is on the screen before it goes on. Events are let through
-// only now and then: painting all windows at every change would take longer than the work of a batch run.
-void BusyWindow::Draw()
+// that another program holds; so what the window says is on the screen before it goes on. Only the part that changed
+// is painted, and events are let through only now and then: painting all windows at every change would take longer
+// than the work of a batch run.
+void BusyWindow::Draw(QWidget* changed)
 {
     if (!isVisible())
         return;
-    layout()->activate();
-    repaint();
-    if (m_sinceEvents.hasExpired(30)) {
-        QCoreApplication::processEvents();
+    if (changed)
+        changed->repaint();
+    if (m_sinceEvents.hasExpired(30) && LetEventsThrough())
         m_sinceEvents.start();
-    }
 }
 
 // A window that has been shown can be drawn on only once the window system says so, which may come a moment later.
-// Only once a showing: a window that the user has minimised since is not drawn on, and need not be.
-void BusyWindow::AwaitExposure()
+// Only once a showing: a window that the user has minimised since is not drawn on, and need not be. False when the
+// showing ended meanwhile.
+bool BusyWindow::AwaitExposure()
 {
     const QDeadlineTimer deadline(std::chrono::seconds(1));
     while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!LetEventsThrough(QEventLoop::ExcludeUserInputEvents))
+            return false;
         if (!windowHandle()->isExposed())
             QThread::msleep(2);
     }
+    return true;
+}
+
+// A timer or a message may end the work in that time, and with it the window: it may be dismissed, and so have no
+// native window, or deleted. True when it still shows the same showing; false tells the caller to touch nothing more.
+bool BusyWindow::LetEventsThrough(QEventLoop::ProcessEventsFlags flags)
+{
+    const QPointer<BusyWindow> self(this);
+    const int showing = m_showings;
+    QCoreApplication::processEvents(flags);
+    return self && m_showings == showing && isVisible() && windowHandle();
 }
 
 void ShowStartFailure(const QString& message)
@@ -178,22 +245,24 @@ QWidget* Dialogs::Parent() const
 
 void Dialogs::ShowMessage(const QString& text, int)
 {
-    MessageBox(Parent(), QMessageBox::Information, "提示", text, QMessageBox::Ok).exec();
+    Modal<MessageBox>(Parent(), QMessageBox::Information, "提示", text, QMessageBox::Ok).Run();
 }
 
+// A box that went without an answer is one that was not confirmed.
 bool Dialogs::Confirm(const QString& question, int)
 {
-    return MessageBox(Parent(), QMessageBox::Question, "确认", question, QMessageBox::Yes | QMessageBox::No).exec() ==
-           QMessageBox::Yes;
+    return Modal<MessageBox>(Parent(), QMessageBox::Question, "确认", question, QMessageBox::Yes | QMessageBox::No)
+               .Run() == QMessageBox::Yes;
 }
 
 void Dialogs::ShowCheckMessage(const QString& caption, const QString& text, bool& checked, const QString& checkCaption)
 {
-    MessageBox box(Parent(), QMessageBox::Information, caption, text, QMessageBox::Ok);
-    box.setCheckBox(new QCheckBox(checkCaption));
-    box.checkBox()->setChecked(checked);
-    box.exec();
-    checked = box.checkBox()->isChecked();
+    Modal<MessageBox> box(Parent(), QMessageBox::Information, caption, text, QMessageBox::Ok);
+    box->setCheckBox(new QCheckBox(checkCaption));
+    box->checkBox()->setChecked(checked);
+    box.Run();
+    if (box)
+        checked = box->checkBox()->isChecked();
 }
 
 bool Dialogs::SelectOpenFile(QString& fileName, const QString& title, const QString& filter, int)
@@ -208,10 +277,10 @@ bool Dialogs::SelectOpenFile(QString& fileName, const QString& title, const QStr
 
 void Dialogs::ShowResultText(const GbkText& text, const QString& buttons, const QString& caption)
 {
-    QDialog window(Parent());
-    window.setObjectName("resultWindow");
-    window.setWindowTitle(caption);
-    window.resize(680, 440);
+    Modal<QDialog> window(Parent());
+    window->setObjectName("resultWindow");
+    window->setWindowTitle(caption);
+    window->resize(680, 440);
     auto* view = new QPlainTextEdit(text.ToString());
     view->setReadOnly(true);
     auto* bar = new QDialogButtonBox;
@@ -219,15 +288,16 @@ void Dialogs::ShowResultText(const GbkText& text, const QString& buttons, const 
         QPushButton* button = bar->addButton(name, QDialogButtonBox::ActionRole);
         if (name == "保存") {
             button->setAutoDefault(false);
-            QObject::connect(button, &QPushButton::clicked, &window, [&] { SaveResult(text.ToString(), caption); });
+            QObject::connect(button, &QPushButton::clicked, window.Get(),
+                             [&] { SaveResult(text.ToString(), caption); });
         } else {
-            QObject::connect(button, &QPushButton::clicked, &window, &QDialog::accept);
+            QObject::connect(button, &QPushButton::clicked, window.Get(), &QDialog::accept);
         }
     }
-    auto* layout = new QVBoxLayout(&window);
+    auto* layout = new QVBoxLayout(window.Get());
     layout->addWidget(view);
     layout->addWidget(bar);
-    window.exec();
+    window.Run();
 }
 
 void Dialogs::SaveResult(const QString& text, const QString& caption)

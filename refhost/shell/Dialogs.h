@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 class QLabel;
 class QProgressBar;
@@ -11,6 +12,7 @@ class QProgressBar;
 namespace refhost {
 
 /// The progress window, and without a bar the wait window. It blocks the other windows and cannot be dismissed.
+/// What it says is on the screen when a change returns. Where it lets events through, they may dismiss or delete it.
 class BusyWindow : public QDialog
 {
 public:
@@ -24,12 +26,15 @@ public:
     void reject() override {}
 
 private:
-    void Draw();
-    void AwaitExposure();
+    void Draw(QWidget* changed);
+    bool AwaitExposure();
+    bool LetEventsThrough(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
     QLabel* m_text;
     QProgressBar* m_bar;
     QElapsedTimer m_sinceEvents;
+    /// Counts showings and dismissals, so that a wait learns that its showing has ended.
+    int m_showings = 0;
 };
 
 /// Says in a box why the program cannot start, and waits until it is closed.

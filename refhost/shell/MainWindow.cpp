@@ -231,7 +231,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     if (std::ranges::any_of(Application->Forms(), &TForm::HasRunningHandler))
-        return;
+        return statusBar()->showMessage("正在处理，处理完成后才能关闭本程序。", 5000); // a box would hold up the work
     if (Page* batch = PageOf(BatchScreen); batch && !ClosePage(*batch))
         return;
     event->accept();

@@ -7,6 +7,7 @@
 #include "tests/support/TestHost.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -14,7 +15,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 
 using namespace refhost;
 
@@ -153,14 +156,20 @@ public:
     }
     QString text;
     int percent = -1;
+    /// How often each was painted.
+    int textPaints = 0;
+    int barPaints = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched == m_text)
+        if (event->type() == QEvent::Paint && watched == m_text) {
             text = m_text->text();
-        else if (event->type() == QEvent::Paint && watched == m_bar)
+            ++textPaints;
+        } else if (event->type() == QEvent::Paint && watched == m_bar) {
             percent = m_bar->value();
+            ++barPaints;
+        }
         return false;
     }
 
@@ -170,7 +179,8 @@ private:
 };
 
 // A host call lets no events through while it waits, however long another program holds the store, so what the
-// window says of each enterprise must be on the screen before the call for it begins.
+// window says of each enterprise must be on the screen before the call for it begins. Only what changed is painted,
+// once: painting more would slow a batch run down.
 TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
 {
     TestHost host;
@@ -182,19 +192,127 @@ TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
     progress->SetCaption("数据正在处理");
     auto* window = mainWindow.findChild<QDialog*>("busyWindow");
     ASSERT_TRUE(window);
-    const Drawn drawn(window->findChild<QLabel*>(), window->findChild<QProgressBar*>());
-    // Of many enterprises, the bar may stay where it was while the text changes.
+    Drawn drawn(window->findChild<QLabel*>(), window->findChild<QProgressBar*>());
+    // Of many enterprises, the bar may stay where it was while the text changes, and the text may stay too.
     for (const auto& [text, percent] : {std::pair{"正在处理第1家企业，共200家企业", 0},
                                         {"正在处理第2家企业，共200家企业", 1},
                                         {"正在处理第3家企业，共200家企业", 1},
+                                        {"正在处理第3家企业，共200家企业", 2},
                                         {"正在处理第200家企业，共200家企业", 100}}) {
+        SCOPED_TRACE(text + std::to_string(percent));
+        const QString textBefore = drawn.text;
+        const int percentBefore = drawn.percent;
+        drawn.textPaints = drawn.barPaints = 0;
         progress->SetText(text);
         progress->SetPosition(percent);
         EXPECT_EQ(drawn.text, text);
         EXPECT_EQ(drawn.percent, percent);
+        EXPECT_EQ(drawn.textPaints, int(text != textBefore));
+        EXPECT_EQ(drawn.barPaints, int(percent != percentBefore));
     }
     EXPECT_EQ(window->windowTitle(), "数据正在处理");
     progress->Close();
+}
+
+QWidget* ShownBusyWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "busyWindow" && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// Where the progress window lets events through, a timer or a message may end the work and take the window with it:
+// close it, release the view's last reference, or take away the main window, even while a box stands on the window.
+// Each call then returns without touching what has gone, and no window stays behind; a box stays in sight until it is
+// answered.
+TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
+{
+    TestHost host;
+    struct Event {
+        const char* name;
+        std::function<void(std::unique_ptr<QWidget>& mainWindow, Ref<IProgressView>& progress)> action;
+        bool closes = false;
+    };
+    const auto underABox = [&](const std::function<void(Ref<IProgressView>&)>& action) {
+        return [&, action](auto&, Ref<IProgressView>& progress) {
+            const Replies user({[&](QWidget* box) {
+                EXPECT_EQ(box->parentWidget(), ShownBusyWindow());
+                const QPointer<QDialog> stays = qobject_cast<QDialog*>(box);
+                action(progress);
+                if (stays) { // unless it went with its window; a call of the view's own holds that until it returns
+                    EXPECT_TRUE(stays->isVisible() && stays->windowHandle() && stays->windowHandle()->isExposed());
+                    stays->accept();
+                }
+            }});
+            Make<Dialogs>(host, nullptr)->ShowMessage("第3家企业未能处理", 0);
+        };
+    };
+    const Event events[] = {
+        {"closed", [](auto&, Ref<IProgressView>& progress) { progress->Close(); }, true},
+        {"released", [](auto&, Ref<IProgressView>& progress) { progress = nullptr; }},
+        {"main window deleted", [](std::unique_ptr<QWidget>& mainWindow, auto&) { mainWindow.reset(); }},
+        {"closed under a box", underABox([](Ref<IProgressView>& progress) { progress->Close(); }), true},
+        {"released under a box", underABox([](Ref<IProgressView>& progress) { progress = nullptr; })},
+    };
+    // Each call on a window in the state in which it lets events through: a showing, and a change some time after it.
+    const std::pair<const char*, std::function<void(IProgressView*)>> calls[] = {
+        {"Show", [](IProgressView* progress) { progress->Show(); }},
+        {"SetText", [](IProgressView* progress) { progress->SetText("正在处理第2家企业，共200家企业"); }},
+        {"Start", [](IProgressView* progress) { progress->Start("正在处理第1家企业，共200家企业", 0, "进度"); }},
+    };
+    for (const auto& [call, work] : calls) {
+        for (const Event& event : events) {
+            SCOPED_TRACE(std::string(call) + ", " + event.name);
+            auto mainWindow = std::make_unique<QWidget>();
+            mainWindow->show();
+            Ref<IProgressView> progress = Make<Dialogs>(host, mainWindow.get())->NewProgressView();
+            if (std::string_view(call) != "Show") {
+                progress->Show();
+                QThread::msleep(50);
+            }
+            QTimer::singleShot(0, [&] { event.action(mainWindow, progress); });
+            work(progress.Get());
+            QCoreApplication::processEvents();
+            // Start shows the window after its text, once more.
+            EXPECT_EQ(ShownBusyWindow() != nullptr, std::string_view(call) == "Start" && event.closes);
+            if (progress && mainWindow) {
+                progress->Close();
+                progress->Show(); // a new showing after one that ended early
+                EXPECT_TRUE(ShownBusyWindow() && ShownBusyWindow()->windowHandle()->isExposed());
+                progress->Close();
+            }
+            progress = nullptr;
+            EXPECT_FALSE(ShownBusyWindow());
+        }
+    }
+}
+
+// A close while a screen is at work is refused, each time with a word in the status bar, and once the work is done it
+// closes.
+TEST(Program, RefusesToCloseWhileAScreenIsAtWorkAndSaysWhy)
+{
+    const QTemporaryDir folder;
+    MainWindow host({.dataFolder = folder.path()});
+    host.show();
+    ASSERT_TRUE(host.OpenScreen(BatchScreen));
+    ASSERT_TRUE(WaitFor([] { return std::ranges::none_of(Application->Forms(), IsUnsettled); }));
+    QStringList said;
+    QTimer::singleShot(0, &host, [&] { // while the progress window comes up
+        for (int click = 0; click < 2; ++click) {
+            host.statusBar()->clearMessage();
+            EXPECT_FALSE(host.close());
+            said += host.statusBar()->currentMessage();
+        }
+    });
+    Replies user({});
+    user.OnUnexpected = [](QWidget* window) { qobject_cast<QDialog*>(window)->accept(); };
+    Click(Child<QWidget>(&host, "chkAll"));
+    Click(Child<QWidget>(&host, "btnSure"));
+    EXPECT_EQ(said, QStringList(2, "正在处理，处理完成后才能关闭本程序。"));
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_TRUE(host.close());
 }
 
 // The pickers of the host's window: every enterprise in the store's order, and the working month with the six before
