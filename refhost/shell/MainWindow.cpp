@@ -83,6 +83,10 @@ MainWindow::MainWindow(const Options& options)
 
     statusBar()->addWidget(new QLabel("示例数据 · 模拟税局：不联网，不计算税款"));
     statusBar()->addPermanentWidget(new QLabel("地区代码 " + settings.areaCode));
+    // While a progress window or a box shows, the close button never reaches `closeEvent`.
+    m_blockedClose = BlockedCloseWatch::ForDisplay(this, [this] { RefuseCloseAtWork(); });
+    if (m_blockedClose)
+        QCoreApplication::instance()->installNativeEventFilter(m_blockedClose.get());
 }
 
 MainWindow::~MainWindow()
@@ -227,11 +231,20 @@ void MainWindow::CopyDataReceived(int code, const QString& text)
         m_toolBar->show();
 }
 
+// A box would hold up the work.
+bool MainWindow::RefuseCloseAtWork()
+{
+    if (std::ranges::none_of(Application->Forms(), &TForm::HasRunningHandler))
+        return false;
+    statusBar()->showMessage("正在处理，处理完成后才能关闭本程序。", 5000);
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (std::ranges::any_of(Application->Forms(), &TForm::HasRunningHandler))
-        return statusBar()->showMessage("正在处理，处理完成后才能关闭本程序。", 5000); // a box would hold up the work
+    if (RefuseCloseAtWork())
+        return;
     if (Page* batch = PageOf(BatchScreen); batch && !ClosePage(*batch))
         return;
     event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "refhost/shell/BlockedClose.h"
 #include "refhost/shell/Dialogs.h"
 #include "refhost/shell/Module.h"
 #include "refhost/shell/Options.h"
@@ -45,6 +46,8 @@ private:
     void UpdateCurrentPage();
     void Pick(const std::function<void()>& change);
     void ReportFailure(const QString& message);
+    /// True, and says why, while a screen is at work.
+    bool RefuseCloseAtWork();
 
     QToolBar* m_toolBar;
     QComboBox* m_agentPicker;
@@ -53,6 +56,7 @@ private:
     BusyWindow* m_waitWindow;
     bool m_reportingFailure = false;
     std::optional<Module> m_module;
+    std::unique_ptr<BlockedCloseWatch> m_blockedClose;
 };
 
 } // namespace refhost

@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 using namespace refhost;
 
 namespace {
@@ -313,6 +315,61 @@ TEST(Program, RefusesToCloseWhileAScreenIsAtWorkAndSaysWhy)
     EXPECT_EQ(said, QStringList(2, "正在处理，处理完成后才能关闭本程序。"));
     EXPECT_TRUE(host.isVisible());
     EXPECT_TRUE(host.close());
+}
+
+// On X11 the window manager's close of a window that a modal one blocks never reaches the window. The watch hears of
+// it, and only of it: not of another window's, another request, nor one that the window itself is to hear of.
+TEST(Program, HearsOfTheCloseOfAWindowThatAModalOneBlocks)
+{
+    constexpr std::uint32_t Protocols = 301;
+    constexpr std::uint32_t DeleteWindow = 302;
+    constexpr std::uint32_t TakeFocus = 303;
+    QWidget window;
+    window.show();
+    QWidget other;
+    other.show();
+    int heard = 0;
+    BlockedCloseWatch watch(
+        &window, [&] { ++heard; }, Protocols, DeleteWindow);
+    const struct {
+        const char* what;
+        bool modal;
+        xcb_window_t target;
+        std::uint32_t type;
+        std::uint32_t request;
+        std::uint8_t responseType;
+        bool heard;
+    } cases[] = {
+        {"the close under a modal window", true, xcb_window_t(window.winId()), Protocols, DeleteWindow,
+         XCB_CLIENT_MESSAGE, true},
+        {"the same, sent by another client", true, xcb_window_t(window.winId()), Protocols, DeleteWindow,
+         XCB_CLIENT_MESSAGE | 0x80, true},
+        {"with no modal window", false, xcb_window_t(window.winId()), Protocols, DeleteWindow, XCB_CLIENT_MESSAGE,
+         false},
+        {"of another window", true, xcb_window_t(other.winId()), Protocols, DeleteWindow, XCB_CLIENT_MESSAGE, false},
+        {"another protocol", true, xcb_window_t(window.winId()), Protocols, TakeFocus, XCB_CLIENT_MESSAGE, false},
+        {"another message", true, xcb_window_t(window.winId()), DeleteWindow, DeleteWindow, XCB_CLIENT_MESSAGE, false},
+        {"another event", true, xcb_window_t(window.winId()), Protocols, DeleteWindow, XCB_PROPERTY_NOTIFY, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        QDialog modal(&window);
+        modal.setModal(true);
+        if (test.modal)
+            modal.show();
+        xcb_client_message_event_t event = {};
+        event.response_type = test.responseType;
+        event.format = 32;
+        event.window = test.target;
+        event.type = test.type;
+        event.data.data32[0] = test.request;
+        heard = 0;
+        qintptr result = 0;
+        EXPECT_FALSE(watch.nativeEventFilter("xcb_generic_event_t", &event, &result)); // Qt goes on with it
+        EXPECT_EQ(heard, test.heard ? 1 : 0);
+        EXPECT_FALSE(watch.nativeEventFilter("windows_generic_MSG", &event, &result));
+        EXPECT_EQ(heard, test.heard ? 1 : 0);
+    }
 }
 
 // The pickers of the host's window: every enterprise in the store's order, and the working month with the six before
