@@ -50,7 +50,19 @@ TEST(Program, SaysInOneMessageWhyItCannotStart)
         {{"--data", folder.filePath("damaged/books.sqlite/below")}, "是普通文件，不是文件夹"},
         {{"--data", folder.filePath("damaged")}, "已损坏"},
         {{"--data", folder.filePath("wrong")}, "sendInterval"},
-        {{"--data", folder.filePath("new"), "--module", folder.filePath("none.so")}, "无法加载模块"},
+        {{"--data", folder.filePath("new"), "--module", folder.filePath("none.so")},
+         Format("无法加载模块“%s”：没有这个文件或文件夹。请重新安装本程序，或用 --module 指定可用的模块。",
+                folder.filePath("none.so"))},
+        {{"--data", folder.filePath("new"), "--module", folder.filePath("wrong/settings.ini")},
+         Format("无法加载模块“%s”：它不是本程序可用的模块，或缺少它所依赖的库。请重新安装本程序，或用 --module "
+                "指定可用的模块。",
+                folder.filePath("wrong/settings.ini"))},
+        {{"--data", folder.filePath("new"), "--module", folder.path()},
+         Format("无法加载模块“%s”：它是文件夹，不是普通文件。请重新安装本程序，或用 --module 指定可用的模块。",
+                folder.path())},
+        {{"--data", folder.filePath("new"), "--module", QFileInfo(HostProgram()).dir().filePath("ModuleLib.so")},
+         Format("模块“%s”没有入口 ServicesFinal_50F165E61988。请重新安装本程序，或用 --module 指定可用的模块。",
+                QFileInfo(HostProgram()).dir().filePath("ModuleLib.so"))},
     };
     for (const auto& [arguments, reason] : cases) {
         QProcess program;
