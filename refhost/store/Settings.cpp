@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QTemporaryDir>
 
+#include <map>
 #include <variant>
 
 #include <fcntl.h>
@@ -125,21 +125,27 @@ void Settings::WriteDefaults(const QString& path)
 {
     if (QFile::exists(path))
         return;
-    // Made aside and then written as every whole file is, which replaces a link there rather than writing its target.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw Exception(Format("无法写入设置文件“%s”：%s。", path, scratch.errorString()));
-    const QString made = scratch.filePath("settings.ini");
-    {
-        QSettings file(made, QSettings::IniFormat);
-        const Settings defaults;
-        for (const auto& entry : Entries)
-            std::visit([&](auto field) { file.setValue(entry.key, defaults.*field); }, entry.field);
-        file.sync();
-        if (file.status() != QSettings::NoError)
-            throw Exception(Format("无法写入设置文件“%s”。", path));
+    // Laid out as QSettings lays out a file: its sections and their keys in order. None of the defaults needs quoting.
+    const Settings defaults;
+    std::map<QString, std::map<QString, QString>> sections;
+    for (const auto& entry : Entries) {
+        const QString key = entry.key;
+        std::visit(
+            [&](auto field) {
+                sections[key.section('/', 0, 0)][key.section('/', 1)] = QVariant(defaults.*field).toString();
+            },
+            entry.field);
     }
-    WriteWholeFile(path, ReadWholeFile(made, 1 << 16));
+    QStringList lines;
+    for (const auto& [section, values] : sections) {
+        if (!lines.isEmpty())
+            lines += QString();
+        lines += '[' + section + ']';
+        for (const auto& [key, value] : values)
+            lines += key + '=' + value;
+    }
+    // Written as every whole file is, which replaces a link there rather than writing its target.
+    WriteWholeFile(path, (lines.join('\n') + '\n').toUtf8());
 }
 
 } // namespace refhost
