@@ -26,8 +26,9 @@ namespace refhost {
 namespace {
 
 // A new file beside the place, made for writing, and never one that was there. Its name is the place's with a
-// suffix, of which a long name gives up its end, so that a name that the folder takes is never one too long.
-QString OpenNewFileBeside(const QString& path, QFile& file, QFileDevice::Permissions permissions)
+// suffix, of which a long name gives up its end, so that a name that the folder takes is never one too long. Gives its
+// descriptor.
+int OpenNewFileBeside(const QString& path, QString& name)
 {
     static const QString letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     constexpr int SuffixLength = 7;
@@ -36,17 +37,18 @@ QString OpenNewFileBeside(const QString& path, QFile& file, QFileDevice::Permiss
     while (QFile::encodeName(stem).size() > NAME_MAX - SuffixLength)
         stem.chop(stem.back().isLowSurrogate() ? 2 : 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = stem + '.';
+        name = stem + '.';
         for (int letter = 0; letter < SuffixLength - 1; ++letter)
             name += letters[QRandomGenerator::global()->bounded(int(letters.size()))];
         name = place.dir().filePath(name);
-        file.setFileName(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
-            return name;
-        if (!IsTaken(name))
+        // As the process's mask lets a new file be.
+        const int file = open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file >= 0)
+            return file;
+        if (errno != EEXIST)
             break;
     }
-    throw Exception(Format("无法写入文件“%s”：%s", path, file.errorString()));
+    throw Exception(Format("无法写入文件“%s”：%s", path, SystemReason(errno)));
 }
 
 // The place's owner and group, which only root may give, and then its mode, which a change of owner would clear in
@@ -77,23 +79,33 @@ bool SyncFolder(const QString& path)
 void WriteBeside(const QString& path, const QByteArray& content, const struct stat* old,
                  const std::function<void(const QString& written)>& put)
 {
-    constexpr auto Usual = QFileDevice::Permissions(0x6666); // as the process's mask lets a new file have
-    QFile file;
-    const QString written = OpenNewFileBeside(path, file, Usual);
-    auto removeWritten = qScopeGuard([&] { QFile::remove(written); });
-    const auto fail = [&](const QString& reason) { throw Exception(Format("无法写入文件“%s”：%s", path, reason)); };
+    QString written;
+    int file = OpenNewFileBeside(path, written);
+    auto removeWritten = qScopeGuard([&] {
+        if (file >= 0)
+            close(file);
+        QFile::remove(written);
+    });
+    const auto fail = [&](int error) { throw Exception(Format("无法写入文件“%s”：%s", path, SystemReason(error))); };
     // Before any content, which is then never more open to others than the place was.
-    if (old && !TakeOwnerAndMode(file.handle(), *old))
-        fail(SystemReason(errno));
-    if (file.write(content) != content.size() || !file.flush())
-        fail(file.errorString());
-    if (fsync(file.handle()) != 0)
-        fail(SystemReason(errno));
-    file.close();
+    if (old && !TakeOwnerAndMode(file, *old))
+        fail(errno);
+    for (qsizetype done = 0; done < content.size();) {
+        const ssize_t wrote = write(file, content.constData() + done, std::size_t(content.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            fail(wrote < 0 ? errno : EIO);
+        done += wrote;
+    }
+    if (fsync(file) != 0)
+        fail(errno);
+    if (close(std::exchange(file, -1)) != 0)
+        fail(errno);
     put(written);
     removeWritten.dismiss();
     if (!SyncFolder(path))
-        fail(SystemReason(errno));
+        fail(errno);
 }
 
 } // namespace

@@ -965,9 +965,12 @@ TEST(Files, AreWrittenWholeInTheirPlaceOrLeaveItAsItWas)
             QDir().mkpath(folder.filePath("out"));
             put();
             const QString before = describe();
-            {
+            try {
                 const FullDisk disk(1000);
-                EXPECT_THROW(WriteWholeFile(path, content), Exception);
+                WriteWholeFile(path, content);
+                ADD_FAILURE() << "written";
+            } catch (const Exception&) {
+                EXPECT_EQ(CurrentExceptionMessage(), Format("无法写入文件“%s”：文件过大", path));
             }
             EXPECT_EQ(describe(), before);
             WriteWholeFile(path, content);
