@@ -8,7 +8,6 @@
 #include <QLocale>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace refhost {
@@ -40,14 +39,9 @@ std::unique_ptr<QFile> LogFile::Open(const QString& path, bool make)
 {
     if (!make && FollowToFile("写入", "日志文件", path).isEmpty())
         return nullptr;
-    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (make ? O_CREAT : 0);
-    const int handle = open(QFile::encodeName(path).constData(), flags, 0666);
+    const int handle = OpenAsPlainFile("写入", "日志文件", path, O_WRONLY | O_APPEND | (make ? O_CREAT : 0));
     if (handle < 0)
-        throw CannotUse("写入", "日志文件", path, SystemReason(errno));
-    if (struct stat status = {}; fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(handle);
-        throw NotAFile("写入", "日志文件", path, status.st_mode);
-    }
+        throw CannotUse("写入", "日志文件", path, SystemReason(ENOENT)); // gone since it was followed
     auto file = std::make_unique<QFile>(path);
     file->open(handle, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFile::AutoCloseHandle);
     return file;

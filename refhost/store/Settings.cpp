@@ -15,7 +15,6 @@
 #include <variant>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace refhost {
@@ -88,15 +87,11 @@ Settings Settings::Load(const QString& path)
 {
     // Opened as it is read, but without waiting for a writer as a fifo would make it; one that is not there, or a link
     // that leads nowhere, leaves the defaults, and is written at the end of the start.
-    const int opened = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (opened < 0 && errno != ENOENT)
-        throw CannotUse("读取", "设置文件", path, SystemReason(errno));
+    const int opened = OpenAsPlainFile("读取", "设置文件", path, O_RDONLY);
     const auto closeOpened = qScopeGuard([&] {
         if (opened >= 0)
             close(opened);
     });
-    if (struct stat status = {}; opened >= 0 && (fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)))
-        throw NotAFile("读取", "设置文件", path, status.st_mode);
     QSettings file(path, QSettings::IniFormat);
     Settings settings;
     for (const auto& [key, member, expected, isValid] : Entries) {

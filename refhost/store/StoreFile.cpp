@@ -223,21 +223,10 @@ constexpr std::pair<const char*, const char*> FilesBeside[] = {
 void CheckFileBeside(const char* what, const QString& path)
 {
     for (const auto& [verb, mode] : {std::pair{"读取", O_RDONLY}, {"写入", O_WRONLY}}) {
-        const int file = open(QFile::encodeName(path).constData(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (file < 0 && errno == ENOENT)
+        const int file = OpenAsPlainFile(verb, what, path, mode);
+        if (file < 0)
             return;
-        if (file < 0) {
-            const int error = errno;
-            if (struct stat status = {};
-                stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
-                throw NotAFile(verb, what, path, status.st_mode);
-            throw CannotUse(verb, what, path, SystemReason(error));
-        }
-        struct stat status = {};
-        const bool plain = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
         close(file);
-        if (!plain)
-            throw NotAFile(verb, what, path, status.st_mode);
     }
 }
 
@@ -437,6 +426,27 @@ Exception NotAFile(const char* verb, const char* what, const QString& path, mode
 {
     return Exception(Format("无法%s%s“%s”：它是%s，不是普通文件。请移走它，或改用其他数据目录。", verb, what, path,
                             KindOfFile(mode)));
+}
+
+int OpenAsPlainFile(const char* verb, const char* what, const QString& path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int file = open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat status = {};
+    if (file < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return -1;
+        // Such as a folder, which cannot be opened for writing.
+        if (stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+            throw NotAFile(verb, what, path, status.st_mode);
+        throw CannotUse(verb, what, path, SystemReason(error));
+    }
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        throw NotAFile(verb, what, path, status.st_mode);
+    }
+    return file;
 }
 
 QString FollowToFile(const char* verb, const char* what, const QString& path)

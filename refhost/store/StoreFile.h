@@ -43,6 +43,11 @@ Exception CannotUse(const char* verb, const char* what, const QString& path, con
 /// of file that `stat` gave in `mode`.
 Exception NotAFile(const char* verb, const char* what, const QString& path, mode_t mode);
 
+/// Opens the file with the flags of `open`, as the start will use it, but never waits as a fifo or a device would make
+/// it: the descriptor, for the caller to close, or -1 with `errno` `ENOENT` when nothing is there. A file that cannot
+/// be opened so, or is no plain file, is refused in the manner of `CannotUse`, with the reason.
+int OpenAsPlainFile(const char* verb, const char* what, const QString& path, int flags);
+
 /// The path of the plain file that the path leads to once its links are followed, as opening it would follow them: the
 /// path itself when it is no link, and an empty text when nothing lies there at all. A link that leads nowhere, such as
 /// onto a disk that is not there, or that cannot be followed, and a file that is not a plain one, are refused in the
