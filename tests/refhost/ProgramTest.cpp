@@ -256,7 +256,12 @@ TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
                 const QPointer<QDialog> stays = qobject_cast<QDialog*>(box);
                 action(progress);
                 if (stays) { // unless it went with its window; a call of the view's own holds that until it returns
-                    EXPECT_TRUE(stays->isVisible() && stays->windowHandle() && stays->windowHandle()->isExposed());
+                    // The window system may answer the box's showing only now.
+                    EXPECT_TRUE(WaitFor([&] {
+                        return !stays ||
+                               (stays->isVisible() && stays->windowHandle() && stays->windowHandle()->isExposed());
+                    }));
+                    ASSERT_TRUE(stays && stays->isVisible());
                     stays->accept();
                 }
             }});
