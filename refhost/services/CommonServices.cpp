@@ -3,6 +3,7 @@
 #include "refhost/objects/Objects.h"
 #include "refhost/print/ReportTemplate.h"
 #include "refhost/store/Files.h"
+#include "refhost/store/StartFiles.h"
 #include "refhost/store/SystemReason.h"
 
 #include <QLocale>

@@ -5,8 +5,8 @@
 #include "refhost/modulelib/ModuleLibHost.h"
 #include "refhost/print/ReportPrinter.h"
 #include "refhost/services/ServiceFactory.h"
+#include "refhost/store/DataFolder.h"
 #include "refhost/store/SampleData.h"
-#include "refhost/store/StoreFile.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/Text.h"
 #include "refhost/store/Files.h"
-#include "refhost/store/StoreFile.h"
+#include "refhost/store/StartFiles.h"
 #include "refhost/store/SystemReason.h"
 
 #include <QDate>

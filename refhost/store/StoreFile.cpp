@@ -2,6 +2,7 @@
 
 #include "refhost/store/Files.h"
 #include "refhost/store/SampleData.h"
+#include "refhost/store/StartFiles.h"
 #include "refhost/store/SystemReason.h"
 
 #include "platform/FileName.h"
@@ -13,11 +14,7 @@
 #include <chrono>
 #include <thread>
 
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,12 +89,6 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
     removeUnfinished.dismiss();
 }
 
-// The errno of asking whether the effective user may read or write the file, or 0 when it may.
-int AccessError(const QString& path, int mode)
-{
-    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
-}
-
 enum class StoreState { Sound, Damaged };
 
 // A store that another connection keeps from the look is not damaged: its `Database::Busy` goes to the caller.
@@ -113,11 +104,6 @@ StoreState LookThrough(const QString& path, Database::Access access)
     } catch (const Exception&) {
         return StoreState::Damaged;
     }
-}
-
-Exception CannotWrite(const char* what, const QString& path, const QString& reason)
-{
-    return CannotUse("写入", what, path, reason);
 }
 
 // SQLite's shared lock on a store, as its connections take it on this system: a read lock on the range after its
@@ -247,34 +233,6 @@ void CheckWritable(const QString& store)
         CheckFileBeside(what, store + suffix);
 }
 
-// The errno of making a file in the folder, or 0 when one can be made: what each file that the host makes there needs.
-// The file is made without a name where the system can, so that nothing shows in the folder, and is gone at once.
-int MakeFileError(const QString& folder)
-{
-    const QByteArray name = QFile::encodeName(folder);
-    int file = open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (file < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
-        QByteArray pattern = name + "/probe.XXXXXX";
-        file = mkostemp(pattern.data(), O_CLOEXEC);
-        if (file >= 0)
-            unlink(pattern.constData());
-    }
-    if (file < 0)
-        return errno;
-    close(file);
-    return 0;
-}
-
-// Why a file cannot be made in the folder; empty when one can.
-QString MakeFileProblem(const QString& folder)
-{
-    const int error = MakeFileError(folder);
-    if (error == 0)
-        return {};
-    const QString problem = WritePermissionProblem(folder);
-    return problem.isEmpty() ? SystemReason(error) : problem;
-}
-
 // An ordinary look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, and
 // nothing that lies beside the store is ever removed, since another program may have made it. So a store with a log
 // is read through a read-only connection and with that log, which may hold data. Without one, the file alone is the
@@ -320,76 +278,7 @@ StoreState LookAt(const QString& path)
     return LookThrough(path, Database::Access::ReadWrite);
 }
 
-// Makes the folder and those above it that are missing, naming in a refusal the one that stops it: a folder on the way
-// that the user may not enter, something on the way that is no folder, or the folder in which the next cannot be made.
-void MakeFolders(const QString& path)
-{
-    QStringList missing;
-    QString existing = path;
-    struct stat status = {};
-    int firstError = 0;
-    while (stat(QFile::encodeName(existing).constData(), &status) != 0) {
-        const int error = errno;
-        const QString above = QFileInfo(existing).path();
-        if ((error != ENOENT && error != ENOTDIR && error != EACCES) || above == existing)
-            throw CannotUse("打开", "数据目录", path, SystemReason(error));
-        if (firstError == 0)
-            firstError = error;
-        missing.prepend(existing);
-        existing = above;
-    }
-    // Whatever lies below it is hidden from the user.
-    if (firstError == EACCES) {
-        throw Exception(Format("无法打开数据目录“%s”：当前用户不能进入它所在的文件夹“%s”。"
-                               "请让当前用户可以进入那个文件夹，或改用其他数据目录。",
-                               path, existing));
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        throw Exception(Format("无法打开数据目录“%s”：“%s”是%s，不是文件夹。请改用其他数据目录。", path, existing,
-                               KindOfFile(status.st_mode)));
-    }
-    for (const QString& folder : missing) {
-        if (mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
-            const int error = errno;
-            const QString above = QFileInfo(folder).path();
-            const QString problem = WritePermissionProblem(above);
-            throw Exception(Format("无法在文件夹“%s”中创建数据目录“%s”：%s。请让当前用户可以写入那个文件夹，"
-                                   "或改用其他数据目录。",
-                                   above, path, problem.isEmpty() ? SystemReason(error) : problem));
-        }
-    }
-}
-
 } // namespace
-
-// The lock is on the folder itself, so that it needs no file, and is an flock, which the system drops with the last
-// descriptor of the process that holds it.
-DataFolder::DataFolder(const QString& path) : QDir(QDir(path).absolutePath())
-{
-    const QByteArray name = QFile::encodeName(this->path());
-    MakeFolders(this->path());
-    m_lock = open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_lock < 0)
-        throw CannotUse("打开", "数据目录", this->path(), SystemReason(errno));
-    if (flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
-        const int reason = errno;
-        close(m_lock);
-        if (reason == EWOULDBLOCK) {
-            throw Exception(Format("数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，或改用其他数据目录。",
-                                   this->path()));
-        }
-        throw Exception(Format("无法锁定数据目录“%s”：%s。请改用其他数据目录。", this->path(), SystemReason(reason)));
-    }
-    if (const QString problem = MakeFileProblem(this->path()); !problem.isEmpty()) {
-        close(m_lock);
-        throw CannotWrite("数据目录", this->path(), problem);
-    }
-}
-
-DataFolder::~DataFolder()
-{
-    close(m_lock);
-}
 
 QString PrepareStore(const QDir& dataFolder, int enterprises)
 {
@@ -408,80 +297,6 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
     }
     CheckWritable(store.isEmpty() ? path : store);
     return path;
-}
-
-QString AccessProblem(const QString& path, int mode)
-{
-    const int error = AccessError(path, mode);
-    return error == 0 ? QString() : SystemReason(error);
-}
-
-Exception CannotUse(const char* verb, const char* what, const QString& path, const QString& reason)
-{
-    return Exception(
-        Format("无法%s%s“%s”：%s。请让当前用户可以%s它，或改用其他数据目录。", verb, what, path, reason, verb));
-}
-
-Exception NotAFile(const char* verb, const char* what, const QString& path, mode_t mode)
-{
-    return Exception(Format("无法%s%s“%s”：它是%s，不是普通文件。请移走它，或改用其他数据目录。", verb, what, path,
-                            KindOfFile(mode)));
-}
-
-int OpenAsPlainFile(const char* verb, const char* what, const QString& path, int flags)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int file = open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    struct stat status = {};
-    if (file < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            return -1;
-        // Such as a folder, which cannot be opened for writing.
-        if (stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
-            throw NotAFile(verb, what, path, status.st_mode);
-        throw CannotUse(verb, what, path, SystemReason(error));
-    }
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(file);
-        throw NotAFile(verb, what, path, status.st_mode);
-    }
-    return file;
-}
-
-QString FollowToFile(const char* verb, const char* what, const QString& path)
-{
-    // As many as the system follows.
-    constexpr int MostLinks = 40;
-    QString file = path;
-    for (int links = 0;; ++links) {
-        struct stat status = {};
-        if (lstat(QFile::encodeName(file).constData(), &status) != 0) {
-            const int error = errno;
-            if (error == ENOENT && links == 0)
-                return {};
-            if (error == ENOENT) {
-                throw Exception(Format("无法%s%s“%s”：它是链接，所指的“%s”不存在。请让那个位置可用（例如接上它所在的"
-                                       "磁盘），或改用其他数据目录。",
-                                       verb, what, path, file));
-            }
-            throw CannotUse(verb, what, path, SystemReason(error));
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            if (!S_ISREG(status.st_mode))
-                throw NotAFile(verb, what, file, status.st_mode);
-            return file;
-        }
-        if (links == MostLinks)
-            throw CannotUse(verb, what, path, SystemReason(ELOOP));
-        QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t size = readlink(QFile::encodeName(file).constData(), target.data(), target.size());
-        if (size < 0)
-            throw CannotUse(verb, what, path, SystemReason(errno));
-        target.truncate(size);
-        const QString next = QFile::decodeName(target);
-        file = QDir::isAbsolutePath(next) ? next : QFileInfo(file).path() + '/' + next;
-    }
 }
 
 } // namespace refhost

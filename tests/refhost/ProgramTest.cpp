@@ -1,5 +1,6 @@
 #include "refhost/shell/Dialogs.h"
 #include "refhost/shell/MainWindow.h"
+#include "refhost/store/DataFolder.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
 #include "tests/support/FolderContents.h"

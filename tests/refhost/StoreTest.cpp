@@ -1,6 +1,7 @@
 #include "host/interfaces/f_OnlineHelpMgrIntf.h"
 #include "host/interfaces/f_RDCJMgrIntf.h"
 #include "refhost/objects/Declaration.h"
+#include "refhost/store/DataFolder.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
 #include "tests/support/FolderContents.h"
