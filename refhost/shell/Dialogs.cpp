@@ -269,10 +269,22 @@ bool Dialogs::SelectOpenFile(QString& fileName, const QString& title, const QStr
 {
     const QString description = filter.section('|', 0, 0).section('(', 0, 0);
     const QString patterns = filter.section('|', 1, 1).replace(';', ' ');
-    fileName = QFileDialog::getOpenFileName(Parent(), title,
-                                            m_host.openFolder.isEmpty() ? m_host.dataFolder.path() : m_host.openFolder,
-                                            description + " (" + patterns + ')');
+    fileName = ChosenFile(QFileDialog::AcceptOpen, title,
+                          m_host.openFolder.isEmpty() ? m_host.dataFolder.path() : m_host.openFolder,
+                          description + " (" + patterns + ')');
     return !fileName.isEmpty();
+}
+
+// Qt's static file dialogs are objects of their own stack, whose parent deletes them a second time when it goes first.
+QString Dialogs::ChosenFile(QFileDialog::AcceptMode mode, const QString& title, const QString& start,
+                            const QString& filter) const
+{
+    Modal<QFileDialog> dialog(Parent(), title, start, filter);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.Run() != QDialog::Accepted || !dialog)
+        return {};
+    return dialog->selectedFiles().value(0);
 }
 
 void Dialogs::ShowResultText(const GbkText& text, const QString& buttons, const QString& caption)
@@ -302,9 +314,9 @@ void Dialogs::ShowResultText(const GbkText& text, const QString& buttons, const 
 
 void Dialogs::SaveResult(const QString& text, const QString& caption)
 {
-    const QString path = QFileDialog::getSaveFileName(
-        Parent(), "保存", m_host.dataFolder.filePath((caption.isEmpty() ? "结果" : caption) + ".txt"),
-        "文本文件 (*.txt)");
+    const QString path =
+        ChosenFile(QFileDialog::AcceptSave, "保存",
+                   m_host.dataFolder.filePath((caption.isEmpty() ? "结果" : caption) + ".txt"), "文本文件 (*.txt)");
     try {
         if (!path.isEmpty())
             WriteWholeFile(path, text.toUtf8());

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 
 class QLabel;
 class QProgressBar;
@@ -58,6 +59,9 @@ public:
 
 private:
     QWidget* Parent() const;
+    /// The file that the user chose, or an empty text.
+    QString ChosenFile(QFileDialog::AcceptMode mode, const QString& title, const QString& start,
+                       const QString& filter) const;
     void SaveResult(const QString& text, const QString& caption);
 
     Host& m_host;

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -305,6 +306,84 @@ TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
             }
             progress = nullptr;
             EXPECT_FALSE(ShownBusyWindow());
+        }
+    }
+}
+
+// The work may end while a file dialog stands on its progress window, or on a result window over it, and take the
+// window with it. Closed, it leaves the dialog in sight, which then gives the file chosen; released, the dialog goes
+// with it, and the call gives no file and writes none.
+TEST(Program, TheFileDialogsSurviveTheWindowBelowThemGoing)
+{
+    TestHost host;
+    const QString chosen = host.dataFolder.filePath("已选.txt");
+    const auto open = [&](IUIService& dialogs, const Replies::Reply& inDialog) {
+        const Replies user({inDialog});
+        QString fileName = "old";
+        const bool picked = dialogs.SelectOpenFile(fileName, "打开", "文本文件(*.txt)|*.txt", 0);
+        EXPECT_EQ(picked, !fileName.isEmpty());
+        return QVariant(fileName);
+    };
+    const auto save = [&](IUIService& dialogs, const Replies::Reply& inDialog) {
+        QFile::remove(chosen);
+        const Replies user({[&](QWidget* window) {
+            const QPointer<QDialog> resultWindow = qobject_cast<QDialog*>(window);
+            ASSERT_EQ(window->objectName(), "resultWindow");
+            QAbstractButton* button = nullptr;
+            for (auto* candidate : window->findChildren<QAbstractButton*>())
+                button = candidate->text() == "保存" ? candidate : button;
+            ASSERT_TRUE(button);
+            const Replies inResultWindow({inDialog});
+            Click(button);
+            if (resultWindow)
+                resultWindow->accept();
+        }});
+        dialogs.ShowResultText(GbkText("第1家企业：申报成功"), "保存;关闭", "申报结果");
+        return QVariant(QFile::exists(chosen) ? ReadWholeFile(chosen, 9999) : QByteArray());
+    };
+    const struct {
+        const char* name;
+        std::function<QVariant(IUIService&, const Replies::Reply&)> call;
+        QString shown;
+        QVariant gives;
+    } calls[] = {
+        {"open", open, "打开|" + host.dataFolder.path() + "|", chosen},
+        {"save", save, "保存|" + host.dataFolder.path() + "|申报结果.txt", QByteArray("第1家企业：申报成功")},
+    };
+    for (const auto& call : calls) {
+        for (const bool released : {false, true}) {
+            SCOPED_TRACE(std::string(call.name) + (released ? ", released" : ", closed"));
+            WriteWholeFile(chosen, "");
+            QWidget mainWindow;
+            mainWindow.show();
+            const Ref<IUIService> dialogs = Make<Dialogs>(host, &mainWindow);
+            Ref<IProgressView> progress = dialogs->NewProgressView();
+            progress->Show();
+            bool asked = false;
+            const auto inDialog = [&](QWidget* window) {
+                const QPointer<QFileDialog> dialog = qobject_cast<QFileDialog*>(window);
+                ASSERT_TRUE(dialog);
+                asked = true;
+                EXPECT_EQ(dialog->windowTitle() + '|' + dialog->directory().path() + '|' +
+                              Child<QLineEdit>(dialog, "fileNameEdit")->text(),
+                          call.shown);
+                if (released)
+                    progress = nullptr;
+                else
+                    progress->Close();
+                if (dialog) {
+                    EXPECT_FALSE(released);
+                    EXPECT_TRUE(WaitFor([&] { return !dialog || dialog->isVisible(); }));
+                    ASSERT_TRUE(dialog);
+                    ChooseFile(dialog, chosen);
+                }
+            };
+            EXPECT_EQ(call.call(*dialogs, inDialog), released ? QVariant(call.gives.metaType()) : call.gives);
+            EXPECT_TRUE(asked);
+            progress = nullptr;
+            EXPECT_FALSE(ShownBusyWindow());
+            for (QWidget* window : QApplication::topLevelWidgets())
+                EXPECT_FALSE(window != &mainWindow && window->isVisible()) << window->metaObject()->className();
         }
     }
 }
