@@ -60,7 +60,7 @@ private:
 MainWindow::MainWindow(const Options& options)
     : Host(options.dataFolder, options.enterprises, this), m_toolBar(addToolBar("功能")),
       m_agentPicker(new QComboBox(this)), m_monthPicker(new QComboBox(this)), m_pages(new QTabWidget(this)),
-      m_waitWindow(new BusyWindow(this, false))
+      m_waitWindow(new BusyWindow(this, false)), m_closeWhenUnblocked(new QTimer(this))
 {
     if (!options.areaCode.isEmpty())
         settings.areaCode = options.areaCode;
@@ -84,7 +84,13 @@ MainWindow::MainWindow(const Options& options)
     statusBar()->addWidget(new QLabel("示例数据 · 模拟税局：不联网，不计算税款"));
     statusBar()->addPermanentWidget(new QLabel("地区代码 " + settings.areaCode));
     // While a progress window or a box shows, the close button never reaches `closeEvent`.
-    m_blockedClose = BlockedCloseWatch::ForDisplay(this, [this] { RefuseCloseAtWork(); });
+    m_blockedClose = BlockedCloseWatch::ForDisplay(this, [this] { CloseBlocked(); });
+    m_closeWhenUnblocked->callOnTimeout(this, [this] {
+        if (QApplication::activeModalWidget())
+            return;
+        m_closeWhenUnblocked->stop();
+        close();
+    });
     if (m_blockedClose)
         QCoreApplication::instance()->installNativeEventFilter(m_blockedClose.get());
 }
@@ -238,6 +244,13 @@ bool MainWindow::RefuseCloseAtWork()
         return false;
     statusBar()->showMessage("正在处理，处理完成后才能关闭本程序。", 5000);
     return true;
+}
+
+// Qt tells of no modal window's end, and a box may follow a box, so it is looked for now and then.
+void MainWindow::CloseBlocked()
+{
+    if (!RefuseCloseAtWork())
+        m_closeWhenUnblocked->start(50);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

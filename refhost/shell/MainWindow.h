@@ -27,6 +27,9 @@ public:
     void ShowForm(std::intptr_t parentValue, TForm* form, const QString& params) override;
     void ShowWait(const QString& text) override;
     void HideWait() override { m_waitWindow->Dismiss(); }
+    /// For a close of this window that a modal window keeps from it: refused with a word while a screen is at work,
+    /// and otherwise done once no modal window is left, such as when the user has answered a box.
+    void CloseBlocked();
 
 protected:
     void ContextChanged() override;
@@ -55,6 +58,7 @@ private:
     QTabWidget* m_pages;
     BusyWindow* m_waitWindow;
     bool m_reportingFailure = false;
+    QTimer* m_closeWhenUnblocked;
     std::optional<Module> m_module;
     std::unique_ptr<BlockedCloseWatch> m_blockedClose;
 };

@@ -414,6 +414,50 @@ TEST(Program, RefusesToCloseWhileAScreenIsAtWorkAndSaysWhy)
     EXPECT_TRUE(host.close());
 }
 
+// A close that a modal window keeps from the host's window: while a screen is at work it is refused with the same
+// word as any close then, and the host stays once the work is done; under the box of a report that came after the
+// work, nothing is said and the host closes once the box is answered.
+TEST(Program, ACloseThatAModalWindowBlocksIsRefusedAtWorkAndOtherwiseDoneWhenItGoes)
+{
+    const QTemporaryDir folder;
+    MainWindow host({.dataFolder = folder.path()});
+    host.show();
+    ASSERT_TRUE(host.OpenScreen(BatchScreen));
+    ASSERT_TRUE(WaitFor([] { return std::ranges::none_of(Application->Forms(), IsUnsettled); }));
+    const auto closeBlocked = [&] {
+        host.statusBar()->clearMessage();
+        host.CloseBlocked();
+        QThread::msleep(100);
+        QCoreApplication::processEvents();
+        return host.statusBar()->currentMessage();
+    };
+    QStringList said;
+    QTimer::singleShot(0, &host, [&] { said += closeBlocked(); }); // under the progress window
+    {
+        Replies user({});
+        user.OnUnexpected = [&](QWidget* window) {
+            said += closeBlocked(); // under the window of the results
+            qobject_cast<QDialog*>(window)->accept();
+        };
+        Click(Child<QWidget>(&host, "chkAll"));
+        Click(Child<QWidget>(&host, "btnSure"));
+    }
+    EXPECT_EQ(said, QStringList(2, "正在处理，处理完成后才能关闭本程序。"));
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.isVisible());
+
+    const Replies user({[&](QWidget* box) {
+        ASSERT_TRUE(qobject_cast<QMessageBox*>(box));
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(), "第3家企业未能处理");
+        EXPECT_EQ(closeBlocked(), "");
+        EXPECT_TRUE(host.isVisible() && box->isVisible());
+        qobject_cast<QDialog*>(box)->accept();
+    }});
+    Application->OnException("第3家企业未能处理");
+    EXPECT_TRUE(WaitFor([&] { return user.AllGiven() && !host.isVisible(); }));
+}
+
 // On X11 the window manager's close of a window that a modal one blocks never reaches the window. The watch hears of
 // it, and only of it: not of another window's, another request, nor one that the window itself is to hear of.
 TEST(Program, HearsOfTheCloseOfAWindowThatAModalOneBlocks)
