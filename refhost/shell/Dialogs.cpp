@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -156,8 +157,10 @@ void BusyWindow::SetText(const QString& text)
         return;
     m_text->setText(text);
     // Laying the window out anew at every text would cost as much as painting it.
-    if (text.contains('\n') || m_text->fontMetrics().horizontalAdvance(text) > m_text->contentsRect().width())
-        layout()->activate(); // the window grows to show it whole
+    if (text.contains('\n') || m_text->fontMetrics().horizontalAdvance(text) > m_text->contentsRect().width()) {
+        layout()->activate(); // the window grows to show it whole, also beyond the width that it starts with
+        resize(sizeHint().expandedTo(size()).boundedTo(screen()->availableSize()));
+    }
     Draw(m_text);
 }
 

@@ -175,6 +175,8 @@ public:
     /// How often each was painted.
     int textPaints = 0;
     int barPaints = 0;
+    /// Whether the label had the room for all of its text when it was last painted.
+    bool whole = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -182,6 +184,9 @@ protected:
         if (event->type() == QEvent::Paint && watched == m_text) {
             text = m_text->text();
             ++textPaints;
+            const QSize needed = m_text->fontMetrics().size(0, text);
+            whole =
+                m_text->contentsRect().width() >= needed.width() && m_text->contentsRect().height() >= needed.height();
         } else if (event->type() == QEvent::Paint && watched == m_bar) {
             percent = m_bar->value();
             ++barPaints;
@@ -209,22 +214,31 @@ TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
     auto* window = mainWindow.findChild<QDialog*>("busyWindow");
     ASSERT_TRUE(window);
     Drawn drawn(window->findChild<QLabel*>(), window->findChild<QProgressBar*>());
-    // Of many enterprises, the bar may stay where it was while the text changes, and the text may stay too.
-    for (const auto& [text, percent] : {std::pair{"正在处理第1家企业，共200家企业", 0},
-                                        {"正在处理第2家企业，共200家企业", 1},
-                                        {"正在处理第3家企业，共200家企业", 1},
-                                        {"正在处理第3家企业，共200家企业", 2},
-                                        {"正在处理第200家企业，共200家企业", 100}}) {
+    // Of many enterprises, the bar may stay where it was while the text changes, and the text may stay too. A text of
+    // two lines, or one wider than the window, makes the window grow before it is drawn.
+    for (const auto& [text, percent] :
+         {std::pair{"正在处理第1家企业，共200家企业", 0},
+          {"正在处理第2家企业，共200家企业", 1},
+          {"正在处理第3家企业，共200家企业", 1},
+          {"正在处理第3家企业，共200家企业", 2},
+          {"正在处理第4家企业，共200家企业\n北京市海淀区新华书店有限公司", 2},
+          {"正在处理第5家企业，共200家企业：北京市海淀区中关村南大街新华书店连锁经营有限公司"
+           "第三分公司",
+           3},
+          {"正在处理第200家企业，共200家企业", 100}}) {
         SCOPED_TRACE(text + std::to_string(percent));
         const QString textBefore = drawn.text;
         const int percentBefore = drawn.percent;
+        const QSize sizeBefore = window->size();
         drawn.textPaints = drawn.barPaints = 0;
         progress->SetText(text);
         progress->SetPosition(percent);
         EXPECT_EQ(drawn.text, text);
         EXPECT_EQ(drawn.percent, percent);
         EXPECT_EQ(drawn.textPaints, int(text != textBefore));
-        EXPECT_EQ(drawn.barPaints, int(percent != percentBefore));
+        if (window->size() == sizeBefore) // else the bar is laid out anew too
+            EXPECT_EQ(drawn.barPaints, int(percent != percentBefore));
+        EXPECT_TRUE(drawn.whole);
     }
     EXPECT_EQ(window->windowTitle(), "数据正在处理");
     progress->Close();
