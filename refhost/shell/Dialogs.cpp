@@ -285,7 +285,7 @@ QString Dialogs::ChosenFile(QFileDialog::AcceptMode mode, const QString& title, 
     Modal<QFileDialog> dialog(Parent(), title, start, filter);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (dialog.Run() != QDialog::Accepted || !dialog)
+    if (dialog.Run() != QDialog::Accepted) // as it is when the dialog went meanwhile
         return {};
     return dialog->selectedFiles().value(0);
 }

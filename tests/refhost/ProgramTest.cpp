@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
@@ -361,8 +362,8 @@ TEST(Program, TheFileDialogsSurviveTheWindowBelowThemGoing)
         QString shown;
         QVariant gives;
     } calls[] = {
-        {"open", open, "打开|" + host.dataFolder.path() + "|", chosen},
-        {"save", save, "保存|" + host.dataFolder.path() + "|申报结果.txt", QByteArray("第1家企业：申报成功")},
+        {"open", open, "打开|" + host.dataFolder.path() + "||&Open", chosen},
+        {"save", save, "保存|" + host.dataFolder.path() + "|申报结果.txt|&Save", QByteArray("第1家企业：申报成功")},
     };
     for (const auto& call : calls) {
         for (const bool released : {false, true}) {
@@ -379,7 +380,8 @@ TEST(Program, TheFileDialogsSurviveTheWindowBelowThemGoing)
                 ASSERT_TRUE(dialog);
                 asked = true;
                 EXPECT_EQ(dialog->windowTitle() + '|' + dialog->directory().path() + '|' +
-                              Child<QLineEdit>(dialog, "fileNameEdit")->text(),
+                              Child<QLineEdit>(dialog, "fileNameEdit")->text() + '|' +
+                              Child<QDialogButtonBox>(dialog, "buttonBox")->buttons().value(0)->text(),
                           call.shown);
                 if (released)
                     progress = nullptr;
@@ -585,6 +587,22 @@ TEST(Program, TheOpenDialogShowsTheFilesOfItsFilterWhereTheHostAsks)
         EXPECT_EQ(shown, item.shown);
         EXPECT_EQ(fileName, item.chosen);
     }
+    // Only a file that is there can be opened: a name typed in is refused with a word, and the dialog stays.
+    const QString missing = host.dataFolder.filePath("无此文件.vmf");
+    QString warned;
+    const Replies user({[&](QWidget* window) {
+        const Replies inDialog({[&](QWidget* box) {
+            warned = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : "";
+            qobject_cast<QDialog*>(box)->accept();
+        }});
+        ChooseFile(window, missing);
+        EXPECT_TRUE(window->isVisible());
+        ChooseFile(window, "");
+    }});
+    QString fileName = "old";
+    EXPECT_FALSE(dialogs->SelectOpenFile(fileName, "打开", "反馈文件(*.vmf)|*.vmf", 0));
+    EXPECT_EQ(fileName, "");
+    EXPECT_TRUE(warned.startsWith("无此文件.vmf\n")) << warned.toStdString();
 }
 
 } // namespace
