@@ -242,7 +242,14 @@ TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
         EXPECT_TRUE(drawn.whole);
     }
     EXPECT_EQ(window->windowTitle(), "数据正在处理");
+    // A showing of the window that shows already draws nothing anew; a close leaves the keyboard with the main window.
+    drawn.textPaints = drawn.barPaints = 0;
+    progress->Show();
+    EXPECT_EQ(drawn.textPaints + drawn.barPaints, 0);
+    EXPECT_EQ(QApplication::activeWindow(), window);
     progress->Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &mainWindow);
 }
 
 QWidget* ShownBusyWindow()
@@ -266,8 +273,8 @@ TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
         std::function<void(std::unique_ptr<QWidget>& mainWindow, Ref<IProgressView>& progress)> action;
         bool closes = false;
     };
-    const auto underABox = [&](const std::function<void(Ref<IProgressView>&)>& action) {
-        return [&, action](auto&, Ref<IProgressView>& progress) {
+    const auto underABox = [&](const std::function<void(Ref<IProgressView>&)>& action, bool withCheck = false) {
+        return [&, action, withCheck](auto&, Ref<IProgressView>& progress) {
             const Replies user({[&](QWidget* box) {
                 EXPECT_EQ(box->parentWidget(), ShownBusyWindow());
                 const QPointer<QDialog> stays = qobject_cast<QDialog*>(box);
@@ -282,7 +289,11 @@ TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
                     stays->accept();
                 }
             }});
-            Make<Dialogs>(host, nullptr)->ShowMessage("第3家企业未能处理", 0);
+            if (!withCheck)
+                return Make<Dialogs>(host, nullptr)->ShowMessage("第3家企业未能处理", 0);
+            bool checked = true;
+            Make<Dialogs>(host, nullptr)->ShowCheckMessage("提示", "第3家企业未能处理", checked, "不再提示");
+            EXPECT_TRUE(checked); // as it was, since nobody answered
         };
     };
     const Event events[] = {
@@ -291,6 +302,7 @@ TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
         {"main window deleted", [](std::unique_ptr<QWidget>& mainWindow, auto&) { mainWindow.reset(); }},
         {"closed under a box", underABox([](Ref<IProgressView>& progress) { progress->Close(); }), true},
         {"released under a box", underABox([](Ref<IProgressView>& progress) { progress = nullptr; })},
+        {"released under a check box", underABox([](Ref<IProgressView>& progress) { progress = nullptr; }, true)},
     };
     // Each call on a window in the state in which it lets events through: a showing, and a change some time after it.
     const std::pair<const char*, std::function<void(IProgressView*)>> calls[] = {
@@ -313,6 +325,14 @@ TEST(Program, TheProgressWindowSurvivesWhatTheEventsThatItLetsThroughDoToIt)
             QCoreApplication::processEvents();
             // Start shows the window after its text, once more.
             EXPECT_EQ(ShownBusyWindow() != nullptr, std::string_view(call) == "Start" && event.closes);
+            if (progress && !mainWindow) { // every call of a view whose window has gone does nothing
+                progress->SetCaption("进度");
+                progress->SetText("正在处理第3家企业，共200家企业");
+                progress->SetPosition(3);
+                progress->Show();
+                progress->Close();
+                EXPECT_FALSE(ShownBusyWindow());
+            }
             if (progress && mainWindow) {
                 progress->Close();
                 progress->Show(); // a new showing after one that ended early
