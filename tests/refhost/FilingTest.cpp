@@ -151,6 +151,16 @@ TEST(Filing, AMediaSendWritesEachDeclarationWithItsTaxpayersAndTheAnswerToEach)
     EXPECT_EQ(entries[0]["taxpayers"].toArray().size(), 5); // not an empty list twice
 }
 
+/// Writes the feedback file again with the change, sealed as the tax office seals it.
+void ChangeFeedback(const QString& path, const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject file = ReadSealed(path, "VELMORA-FEEDBACK-1");
+    change(file);
+    const QByteArray json = QJsonDocument(file).toJson();
+    WriteWholeFile(path, "VELMORA-FEEDBACK-1 " + QCryptographicHash::hash(json, QCryptographicHash::Sha256).toHex() +
+                             '\n' + json);
+}
+
 /// What an operation said: its refusal, or "done".
 QString Outcome(const std::function<void()>& operation)
 {
@@ -232,14 +242,6 @@ TEST(Filing, AMediaAnswerIsAppliedOnlyToTheSendThatMadeIt)
 // and no other, and no file of now answers such a send.
 TEST(Filing, AMediaAnswerWithoutTheNameOfItsSendAnswersOnlyASendWithoutOne)
 {
-    const auto withoutItsSend = [](const QString& path) {
-        QJsonObject file = ReadSealed(path, "VELMORA-FEEDBACK-1");
-        EXPECT_TRUE(file.contains("send"));
-        file.remove("send");
-        const QByteArray json = QJsonDocument(file).toJson();
-        WriteWholeFile(path, "VELMORA-FEEDBACK-1 " +
-                                 QCryptographicHash::hash(json, QCryptographicHash::Sha256).toHex() + '\n' + json);
-    };
     const struct {
         bool fileNamesItsSend;
         bool storeNamesTheSend;
@@ -254,8 +256,12 @@ TEST(Filing, AMediaAnswerWithoutTheNameOfItsSendAnswersOnlyASendWithoutOne)
         SCOPED_TRACE(Format("file %d, store %d", fileNamesItsSend, storeNamesTheSend).toStdString());
         TestHost host;
         const Books::MediaSend sent = host.books.SendByMedia({Generated});
-        if (!fileNamesItsSend)
-            withoutItsSend(sent.feedbackFile);
+        if (!fileNamesItsSend) {
+            ChangeFeedback(sent.feedbackFile, [](QJsonObject& file) {
+                EXPECT_TRUE(file.contains("send"));
+                file.remove("send");
+            });
+        }
         if (!storeNamesTheSend)
             host.database.Run("DELETE FROM host_state WHERE name LIKE 'media send %'");
         EXPECT_EQ(Outcome([&] { host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile); }), outcome);
@@ -276,6 +282,11 @@ TEST(Filing, AMediaAnswerOfAnotherStoreIsRefusedAsOneOfTheSameEnterpriseOrNot)
         EXPECT_EQ(Outcome([&] { before.books.ReadFeedbackFile(MediaAgent, kept.filePath("large.vmf")); }),
                   QString("该反馈文件不属于当前企业。"));
     }
+    // No store has the null UUID.
+    QFile::copy(kept.filePath("large.vmf"), kept.filePath("null.vmf"));
+    ChangeFeedback(kept.filePath("null.vmf"), [](QJsonObject& file) {
+        file["sender"] = QUuid().toString() + file["sender"].toString().mid(QUuid().toString().size());
+    });
     TestHost host;
     host.books.AddAgent({902, "M1", "名"});
     const QString another =
@@ -287,6 +298,7 @@ TEST(Filing, AMediaAnswerOfAnotherStoreIsRefusedAsOneOfTheSameEnterpriseOrNot)
     } cases[] = {
         {LargeAgent, "large.vmf", another},
         {MediaAgent, "large.vmf", "该反馈文件不属于当前企业。"},
+        {LargeAgent, "null.vmf", "该反馈文件不属于当前企业。"},
         // The code of the agent who sent it ends with this one's.
         {902, "xm1.vmf", "该反馈文件不属于当前企业。"},
     };
