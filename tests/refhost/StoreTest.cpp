@@ -1412,8 +1412,9 @@ TEST(MediaFiles, ANewFileTakesOnlyAFreeNameAlsoWhereTheSystemCannotRenameSo)
         }
         EXPECT_EQ(said, failure.isEmpty() ? "" : Format("无法写入文件“%s”：%s", path, failure));
         EXPECT_EQ(EntriesOf(place), failure == "读写磁盘时出错" ? QStringList() : QStringList{"new.vmd"});
-        if (QFile::exists(path))
+        if (QFile::exists(path)) {
             EXPECT_EQ(ReadWholeFile(path, 100), QByteArray(nameTaken ? "another's" : "ours"));
+        }
     }
 }
 
@@ -1468,10 +1469,11 @@ TEST(MediaFiles, AFailedSendRemovesOnlyWhatItWrote)
             said = CurrentExceptionMessage();
         }
         ASSERT_FALSE(called.isEmpty());
-        if (failure.isEmpty())
+        if (failure.isEmpty()) {
             EXPECT_FALSE(said.isEmpty());
-        else
+        } else {
             EXPECT_EQ(said, Format(failure, called));
+        }
         if (called != store) {
             EXPECT_EQ(ReadWholeFile(called, 100), "another's");
             QFile::remove(called);
