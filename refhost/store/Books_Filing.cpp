@@ -3,6 +3,8 @@
 #include "platform/FileName.h"
 #include "refhost/store/MediaFile.h"
 
+#include <QUuid>
+
 namespace refhost {
 
 namespace {
@@ -26,6 +28,20 @@ void Apply(const Verdict& verdict, DeclarationRecord& declaration)
         declaration.state = SBSTATE_NO_PAYMENT;
     else
         declaration.state = declaration.payable > declaration.paid ? SBSTATE_DECLARED_UNPAID : SBSTATE_PAID;
+}
+
+// The row of the host state that names the media send whose answer the declaration awaits. A store put back from a
+// copy hands out the serials of the sends made since the copy once more, and only this tells such sends apart.
+QString MediaSendState(const DeclarationKey& key)
+{
+    return Format("media send %d %s %s", key.agentId, key.month, key.reportCode);
+}
+
+// As a store names itself in the sender of its media files, before the agent's code: by a UUID of its own.
+bool IsStoreName(const QString& name)
+{
+    const QUuid id = QUuid::fromString(name);
+    return !id.isNull() && id.toString() == name;
 }
 
 } // namespace
@@ -144,9 +160,11 @@ Books::MediaSend Books::SendByMedia(const Keys& keys)
             SetState("serial", serial - 1);
 
             sent.declarations = Send(keys, SENDMODE_MEDIA);
-            MediaDeclaration file{SenderOf(first.agentId)};
-            for (const DeclarationRecord& declaration : sent.declarations)
+            MediaDeclaration file{SenderOf(first.agentId), QUuid::createUuid().toString(QUuid::WithoutBraces)};
+            for (const DeclarationRecord& declaration : sent.declarations) {
                 file.submissions.push_back(SubmissionOf(declaration));
+                SetState(MediaSendState(declaration.key), file.send);
+            }
             sent.declarationFile = declarationFile(sent.declarations.at(0).serial);
             sent.feedbackFile = feedbackFile(sent.declarations.at(0).serial);
             WriteMediaFile(sent.declarationFile, file);
@@ -166,14 +184,21 @@ Books::MediaSend Books::SendByMedia(const Keys& keys)
 Books::Records Books::ReadFeedbackFile(int agentId, const QString& path)
 {
     const MediaFeedback feedback = ReadMediaFeedback(path);
-    if (feedback.sender != SenderOf(agentId))
+    if (feedback.sender != SenderOf(agentId)) {
+        const QString code = FindAgent(agentId).code;
+        if (feedback.sender.endsWith(code) && IsStoreName(feedback.sender.chopped(code.size())))
+            throw Exception(
+                "该反馈文件是当前企业在另一个数据库（例如此前删除的数据库）中所做申报的反馈，不能导入当前数据库。");
         throw Exception("该反馈文件不属于当前企业。");
+    }
 
     Records answered;
     database.Transaction([&] {
         for (const Verdict& verdict : feedback.verdicts) {
             auto declaration = Find({agentId, verdict.month, verdict.reportCode});
-            if (!declaration || !declaration->CanRevokeMedia() || declaration->serial != verdict.serial)
+            // Of the same send: a file and a send of the time before sends were named both have an empty name.
+            if (!declaration || !declaration->CanRevokeMedia() || declaration->serial != verdict.serial ||
+                State(MediaSendState(declaration->key)).toString() != feedback.send)
                 continue;
             Apply(verdict, *declaration);
             Save(*declaration);

@@ -26,9 +26,10 @@ QByteArray Sealed(const Kind& kind, const QByteArray& json)
 }
 
 // Another store's sends may have left files in the folder, and none of them is replaced.
-void Write(const QString& path, const Kind& kind, const QString& sender, const QJsonArray& entries)
+void Write(const QString& path, const Kind& kind, const QString& sender, const QString& send, const QJsonArray& entries)
 {
-    WriteNewFile(path, Sealed(kind, QJsonDocument(QJsonObject{{"sender", sender}, {"entries", entries}}).toJson()));
+    const QJsonObject file{{"sender", sender}, {"send", send}, {"entries", entries}};
+    WriteNewFile(path, Sealed(kind, QJsonDocument(file).toJson()));
 }
 
 QJsonDocument Read(const QString& path, const Kind& kind)
@@ -58,7 +59,7 @@ void WriteMediaFile(const QString& path, const MediaDeclaration& declaration)
                                    {"payable", qint64(submission.payable.Scaled())},
                                    {"taxpayers", taxpayers}});
     }
-    Write(path, DeclarationKind, declaration.sender, entries);
+    Write(path, DeclarationKind, declaration.sender, declaration.send, entries);
 }
 
 void WriteMediaFile(const QString& path, const MediaFeedback& feedback)
@@ -71,13 +72,13 @@ void WriteMediaFile(const QString& path, const MediaFeedback& feedback)
                                    {"accepted", verdict.accepted},
                                    {"message", verdict.message}});
     }
-    Write(path, FeedbackKind, feedback.sender, entries);
+    Write(path, FeedbackKind, feedback.sender, feedback.send, entries);
 }
 
 MediaDeclaration ReadMediaDeclaration(const QString& path)
 {
     const QJsonDocument file = Read(path, DeclarationKind);
-    MediaDeclaration declaration{file["sender"].toString()};
+    MediaDeclaration declaration{file["sender"].toString(), file["send"].toString()};
     for (const QJsonValue entry : file["entries"].toArray()) {
         Submission submission{entry["month"].toString(), entry["report"].toString(), entry["serial"].toInt(),
                               Money::FromScaled(entry["payable"].toInteger())};
@@ -91,7 +92,7 @@ MediaDeclaration ReadMediaDeclaration(const QString& path)
 MediaFeedback ReadMediaFeedback(const QString& path)
 {
     const QJsonDocument file = Read(path, FeedbackKind);
-    MediaFeedback feedback{file["sender"].toString()};
+    MediaFeedback feedback{file["sender"].toString(), file["send"].toString()};
     for (const QJsonValue entry : file["entries"].toArray()) {
         feedback.verdicts.push_back({entry["month"].toString(), entry["report"].toString(), entry["serial"].toInt(),
                                      entry["accepted"].toBool(), entry["message"].toString()});

@@ -8,11 +8,15 @@ namespace refhost {
 struct MediaDeclaration {
     /// Names the store and the agent; the feedback repeats it.
     QString sender;
+    /// Tells the send apart from every other, even from one of the same serials that a store put back from a copy
+    /// made; the feedback repeats it. Empty in the files of the sends that were made before sends had it.
+    QString send;
     std::vector<Submission> submissions;
 };
 
 struct MediaFeedback {
     QString sender;
+    QString send;
     std::vector<Verdict> verdicts;
 };
 

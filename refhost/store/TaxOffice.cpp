@@ -19,7 +19,7 @@ Verdict Judge(const Submission& submission)
 void AnswerMediaFile(const QString& declarationFile, const QString& feedbackFile)
 {
     const MediaDeclaration declaration = ReadMediaDeclaration(declarationFile);
-    MediaFeedback feedback{declaration.sender};
+    MediaFeedback feedback{declaration.sender, declaration.send};
     for (const Submission& submission : declaration.submissions)
         feedback.verdicts.push_back(Judge(submission));
     WriteMediaFile(feedbackFile, feedback);

@@ -6,10 +6,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
+#include <QUuid>
 
 using namespace refhost;
 
 namespace {
+
+const DeclarationKey Generated{LargeAgent, WorkingMonth};
 
 QStringList IncomeItemsOf(const std::vector<IncomeRow>& rows)
 {
@@ -104,6 +108,8 @@ TEST(Filing, AMediaSendWritesEachDeclarationWithItsTaxpayersAndTheAnswerToEach)
     const QJsonObject feedback = ReadSealed(sent.feedbackFile, "VELMORA-FEEDBACK-1");
     EXPECT_TRUE(declarations["sender"].toString().endsWith(host.books.FindAgent(FourReportsAgent).code));
     EXPECT_EQ(feedback["sender"], declarations["sender"]);
+    EXPECT_FALSE(QUuid::fromString(declarations["send"].toString()).isNull());
+    EXPECT_EQ(feedback["send"], declarations["send"]);
 
     const QJsonArray entries = declarations["entries"].toArray();
     const QJsonArray verdicts = feedback["entries"].toArray();
@@ -143,6 +149,164 @@ TEST(Filing, AMediaSendWritesEachDeclarationWithItsTaxpayersAndTheAnswerToEach)
         ++index;
     }
     EXPECT_EQ(entries[0]["taxpayers"].toArray().size(), 5); // not an empty list twice
+}
+
+/// Writes the feedback file again with the change, sealed as the tax office seals it.
+void ChangeFeedback(const QString& path, const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject file = ReadSealed(path, "VELMORA-FEEDBACK-1");
+    change(file);
+    const QByteArray json = QJsonDocument(file).toJson();
+    WriteWholeFile(path, "VELMORA-FEEDBACK-1 " + QCryptographicHash::hash(json, QCryptographicHash::Sha256).toHex() +
+                             '\n' + json);
+}
+
+/// What an operation said: its refusal, or "done".
+QString Outcome(const std::function<void()>& operation)
+{
+    try {
+        operation();
+        return "done";
+    } catch (const Exception&) {
+        return CurrentExceptionMessage();
+    }
+}
+
+/// A copy of the store's content, which can be put back over whatever the store holds by then.
+class StoreCopy
+{
+public:
+    StoreCopy(Database& database, const QString& path) : m_database(database), m_path(path)
+    {
+        database.Run("VACUUM INTO ?", {path});
+    }
+
+    void PutBack()
+    {
+        m_database.Run("ATTACH ? AS copy", {m_path});
+        QStringList tables;
+        m_database.Each("SELECT name FROM copy.sqlite_schema WHERE type = 'table'", {},
+                        [&](const QSqlQuery& row) { tables += row.value(0).toString(); });
+        ASSERT_FALSE(tables.isEmpty());
+        m_database.Transaction([&] {
+            for (const QString& table : tables) {
+                QSqlQuery query = m_database.NewQuery();
+                ASSERT_TRUE(query.exec(Format("DELETE FROM main.\"%s\"", table)));
+                ASSERT_TRUE(query.exec(Format("INSERT INTO main.\"%s\" SELECT * FROM copy.\"%s\"", table, table)));
+            }
+        });
+        m_database.Run("DETACH copy");
+    }
+
+private:
+    Database& m_database;
+    QString m_path;
+};
+
+// A store put back from a copy hands out once more the serials of the sends made since the copy, and the file of such
+// a send holds them. Its answer is not applied to the send that took them again, and that send's own answer is.
+TEST(Filing, AMediaAnswerIsAppliedOnlyToTheSendThatMadeIt)
+{
+    TestHost host;
+    const DeclarationKey wages{FourReportsAgent, WorkingMonth, REPORT_SB0611};
+    const DeclarationKey shares{FourReportsAgent, WorkingMonth, REPORT_SB0636};
+    host.books.Generate(wages);
+    host.books.Generate(shares);
+    const QTemporaryDir elsewhere;
+    StoreCopy copy(host.database, elsewhere.filePath("books.sqlite"));
+    const QString code = host.books.FindAgent(FourReportsAgent).code;
+
+    const Books::MediaSend first = host.books.SendByMedia({wages, shares});
+    ASSERT_EQ(QFileInfo(first.declarationFile).fileName(), Format("%s_%s_8.vmd", code, WorkingMonth));
+    ASSERT_EQ(host.Stored(FourReportsAgent, REPORT_SB0636).serial, 9);
+    copy.PutBack();
+    ASSERT_EQ(host.Stored(FourReportsAgent, REPORT_SB0636).state, SBSTATE_NOT_SENT);
+    const Books::MediaSend again = host.books.SendByMedia({shares});
+    ASSERT_EQ(QFileInfo(again.feedbackFile).fileName(), Format("%s_%s_9.vmf", code, WorkingMonth));
+    ASSERT_EQ(host.Stored(FourReportsAgent, REPORT_SB0636).serial, 9);
+
+    EXPECT_EQ(Outcome([&] { host.books.ReadFeedbackFile(FourReportsAgent, first.feedbackFile); }),
+              QString("该反馈文件已经导入过，或者对应的申报已被撤销。"));
+    EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0636).state, SBSTATE_NO_FEEDBACK);
+    EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0611).state, SBSTATE_NOT_SENT);
+
+    const Books::Records answered = host.books.ReadFeedbackFile(FourReportsAgent, again.feedbackFile);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].key.reportCode, REPORT_SB0636);
+    const DeclarationRecord stored = host.Stored(FourReportsAgent, REPORT_SB0636);
+    EXPECT_EQ(stored.state, SBSTATE_DECLARED_UNPAID);
+    EXPECT_EQ(stored.feedbackMessage, "模拟税局：申报成功,应缴税额75000.00元");
+}
+
+// The sends of the time before each had a name of its own, and their files: such a file still answers such a send,
+// and no other, and no file of now answers such a send.
+TEST(Filing, AMediaAnswerWithoutTheNameOfItsSendAnswersOnlyASendWithoutOne)
+{
+    const struct {
+        bool fileNamesItsSend;
+        bool storeNamesTheSend;
+        QString outcome;
+    } cases[] = {
+        {true, true, "done"},
+        {false, false, "done"},
+        {false, true, "该反馈文件已经导入过，或者对应的申报已被撤销。"},
+        {true, false, "该反馈文件已经导入过，或者对应的申报已被撤销。"},
+    };
+    for (const auto& [fileNamesItsSend, storeNamesTheSend, outcome] : cases) {
+        SCOPED_TRACE(Format("file %d, store %d", fileNamesItsSend, storeNamesTheSend).toStdString());
+        TestHost host;
+        const Books::MediaSend sent = host.books.SendByMedia({Generated});
+        if (!fileNamesItsSend) {
+            ChangeFeedback(sent.feedbackFile, [](QJsonObject& file) {
+                EXPECT_TRUE(file.contains("send"));
+                file.remove("send");
+            });
+        }
+        if (!storeNamesTheSend)
+            host.database.Run("DELETE FROM host_state WHERE name LIKE 'media send %'");
+        EXPECT_EQ(Outcome([&] { host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile); }), outcome);
+        EXPECT_EQ(host.Stored(LargeAgent).state, outcome == "done" ? SBSTATE_DECLARED_UNPAID : SBSTATE_NO_FEEDBACK);
+    }
+}
+
+// A store names itself in its media files before the agent's code, and a store made anew has a name of its own.
+TEST(Filing, AMediaAnswerOfAnotherStoreIsRefusedAsOneOfTheSameEnterpriseOrNot)
+{
+    const QTemporaryDir kept;
+    {
+        TestHost before;
+        before.books.AddAgent({901, "XM1", "名"});
+        before.books.Save({.key = {901, WorkingMonth}, .state = SBSTATE_NOT_SENT});
+        QFile::copy(before.books.SendByMedia({Generated}).feedbackFile, kept.filePath("large.vmf"));
+        QFile::copy(before.books.SendByMedia({{901, WorkingMonth}}).feedbackFile, kept.filePath("xm1.vmf"));
+        EXPECT_EQ(Outcome([&] { before.books.ReadFeedbackFile(MediaAgent, kept.filePath("large.vmf")); }),
+                  QString("该反馈文件不属于当前企业。"));
+    }
+    // No store has the null UUID.
+    QFile::copy(kept.filePath("large.vmf"), kept.filePath("null.vmf"));
+    ChangeFeedback(kept.filePath("null.vmf"), [](QJsonObject& file) {
+        file["sender"] = QUuid().toString() + file["sender"].toString().mid(QUuid().toString().size());
+    });
+    TestHost host;
+    host.books.AddAgent({902, "M1", "名"});
+    const QString another =
+        "该反馈文件是当前企业在另一个数据库（例如此前删除的数据库）中所做申报的反馈，不能导入当前数据库。";
+    const struct {
+        int agentId;
+        const char* file;
+        QString outcome;
+    } cases[] = {
+        {LargeAgent, "large.vmf", another},
+        {MediaAgent, "large.vmf", "该反馈文件不属于当前企业。"},
+        {LargeAgent, "null.vmf", "该反馈文件不属于当前企业。"},
+        // The code of the agent who sent it ends with this one's.
+        {902, "xm1.vmf", "该反馈文件不属于当前企业。"},
+    };
+    for (const auto& [agentId, file, outcome] : cases) {
+        SCOPED_TRACE(agentId);
+        EXPECT_EQ(Outcome([&] { host.books.ReadFeedbackFile(agentId, kept.filePath(file)); }), outcome);
+    }
+    EXPECT_EQ(host.Stored(LargeAgent).state, SBSTATE_NOT_SENT);
 }
 
 // Each operation's result is a text file, a line for each declaration.

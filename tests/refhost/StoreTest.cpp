@@ -4,6 +4,7 @@
 #include "refhost/store/DataFolder.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
+#include "refhost/store/SystemReason.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/SyncCalls.h"
@@ -1374,6 +1375,112 @@ TEST(MediaFiles, ANewFileIsWrittenOnlyWhereNothingIsThere)
         if (QFile::exists(folder.filePath("target"))) {
             EXPECT_EQ(ReadWholeFile(folder.filePath("target"), 100), "another's");
         }
+    }
+}
+
+// A file system that cannot rename without replacing can still make a second name, which fails as well where the name
+// is taken; a rename that fails for another reason says why. Each leaves nothing of its own.
+TEST(MediaFiles, ANewFileTakesOnlyAFreeNameAlsoWhereTheSystemCannotRenameSo)
+{
+    const QTemporaryDir folder;
+    const QString place = QFileInfo(folder.path()).canonicalFilePath();
+    const QString path = place + "/new.vmd";
+    const QString taken = "已有同名的文件或文件夹，它未被改动。";
+    const struct {
+        int renameError;
+        bool nameTaken;
+        QString failure; // empty when the file is written
+    } cases[] = {
+        {EINVAL, false, ""},
+        {ENOSYS, false, ""},
+        {EINVAL, true, taken},
+        {ENOSYS, true, taken},
+        {EIO, false, "读写磁盘时出错"},
+    };
+    for (const auto& [renameError, nameTaken, failure] : cases) {
+        SCOPED_TRACE(Format("%s, %s", SystemReason(renameError), nameTaken ? "taken" : "free").toStdString());
+        QDir(place).removeRecursively();
+        QDir().mkpath(place);
+        if (nameTaken)
+            WriteWholeFile(path, "another's");
+        QString said;
+        try {
+            SyncCalls::Of([&] { WriteNewFile(path, "ours"); },
+                          [&](const SyncCalls::Call& call) { return call.name == "rename" ? renameError : 0; });
+        } catch (const Exception&) {
+            said = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(said, failure.isEmpty() ? "" : Format("无法写入文件“%s”：%s", path, failure));
+        EXPECT_EQ(EntriesOf(place), failure == "读写磁盘时出错" ? QStringList() : QStringList{"new.vmd"});
+        if (QFile::exists(path)) {
+            EXPECT_EQ(ReadWholeFile(path, 100), QByteArray(nameTaken ? "another's" : "ours"));
+        }
+    }
+}
+
+// What another program puts at a name that a send found free, before the send takes it, stays as it is. The send
+// fails and leaves nothing of its own: not the declaration file that it wrote before the answer's name was taken, nor
+// either file when the store cannot keep what the send changed.
+TEST(MediaFiles, AFailedSendRemovesOnlyWhatItWrote)
+{
+    const QTemporaryDir folder;
+    const QString place = QFileInfo(folder.path()).canonicalFilePath();
+    const QString store = PrepareStore(place, 3);
+    const DeclarationKey key{LargeAgent, WorkingMonth};
+    const Settings settings;
+    const auto contents = [&] {
+        return FolderContents(place + "/media/declarations") + FolderContents(place + "/media/feedback");
+    };
+    const struct {
+        const char* what;
+        std::function<bool(const SyncCalls::Call&)> isTheCall; // before which another's file comes, or that fails
+        QString failure;                                       // with the call's path for %s; any when empty
+    } cases[] = {
+        {"the declaration's name is taken",
+         [](const SyncCalls::Call& call) { return call.name == "rename" && call.path.endsWith(".vmd"); },
+         "无法写入文件“%s”：已有同名的文件或文件夹，它未被改动。"},
+        {"the answer's name is taken",
+         [](const SyncCalls::Call& call) { return call.name == "rename" && call.path.endsWith(".vmf"); },
+         "无法写入文件“%s”：已有同名的文件或文件夹，它未被改动。"},
+        // In the store's words, which are not this test's.
+        {"the store cannot be synced", [&](const SyncCalls::Call& call) { return call.path == store; }, ""},
+    };
+    for (const auto& [what, isTheCall, failure] : cases) {
+        SCOPED_TRACE(what);
+        const QStringList before = contents();
+        QString called;
+        QString said;
+        try {
+            SyncCalls::Of(
+                [&] {
+                    Database database(store);
+                    Books(database, settings, QDir(place)).SendByMedia({key});
+                },
+                [&](const SyncCalls::Call& call) {
+                    if (!called.isEmpty() || !isTheCall(call))
+                        return 0;
+                    called = call.path;
+                    if (call.name != "rename")
+                        return EIO;
+                    WriteWholeFile(called, "another's");
+                    return 0;
+                });
+        } catch (const Exception&) {
+            said = CurrentExceptionMessage();
+        }
+        ASSERT_FALSE(called.isEmpty());
+        if (failure.isEmpty()) {
+            EXPECT_FALSE(said.isEmpty());
+        } else {
+            EXPECT_EQ(said, Format(failure, called));
+        }
+        if (called != store) {
+            EXPECT_EQ(ReadWholeFile(called, 100), "another's");
+            QFile::remove(called);
+        }
+        EXPECT_EQ(contents(), before);
+        Database database(store);
+        EXPECT_EQ(Books(database, settings, QDir(place)).Find(key)->state, SBSTATE_NOT_SENT);
     }
 }
 
