@@ -47,6 +47,8 @@ Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
     // the log, which was opened before the store if it was there, is made only now if it was not.
     Settings::WriteDefaults(dataFolder.filePath("settings.ini"));
     AddServices();
+    // Until the log is there to stay, SQLite's words on a failure go to the standard error, beside the refusal.
+    database.LogTo([this](const QString& text) { services->GetDebugger()->WriteErrorW(text, {}, 0); });
 
     mainFrame = m_mainFrame.Handle();
     appPath = QCoreApplication::applicationDirPath() + '/';

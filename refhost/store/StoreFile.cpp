@@ -74,7 +74,7 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
     QFile::remove(unfinished);
     auto removeUnfinished = qScopeGuard([&] { QFile::remove(unfinished); });
     {
-        Database database(unfinished);
+        Database database(unfinished, Database::Access::ReadWrite, path);
         database.Run("PRAGMA journal_mode = MEMORY");
         database.Transaction([&] {
             CreateTables(database);

@@ -1,0 +1,248 @@
+#include "refhost/services/Host.h"
+#include "refhost/store/Files.h"
+#include "refhost/store/StoreFile.h"
+#include "tests/support/FolderContents.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/SmallDisk.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace refhost;
+
+namespace {
+
+const QString FullText = "无法写入数据库“%s”：磁盘已满。请在它所在的磁盘上腾出空间，或改用其他数据目录。";
+
+// The host's start with the sample data of a first start, without its windows.
+class StartedHost : public Host
+{
+public:
+    explicit StartedHost(const QString& folder) : Host(folder, DefaultEnterprises, nullptr) {}
+    bool OpenScreen(const ScreenEntry&) override { return false; }
+
+protected:
+    void CopyDataReceived(int, const QString&) override {}
+};
+
+// What a start on the folder said; empty when the host started.
+QString StartOn(const QString& folder)
+{
+    try {
+        const StartedHost host(folder);
+        return {};
+    } catch (const Exception&) {
+        return CurrentExceptionMessage();
+    }
+}
+
+// Qt's warnings while it lives, where SQLite's words go until the host has its log.
+class Warnings
+{
+public:
+    Warnings() { m_previous = qInstallMessageHandler(Record); }
+    ~Warnings() { qInstallMessageHandler(m_previous); }
+    Q_DISABLE_COPY_MOVE(Warnings)
+
+    static inline QStringList said;
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && !text.contains("XDG_RUNTIME_DIR"))
+            said += text;
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
+// What the host's log is given.
+class RecordingLog : public TInterfacedObject<IDebugger>
+{
+public:
+    explicit RecordingLog(QStringList& lines) : m_lines(lines) {}
+    bool IsEnabled() override { return false; }
+    void Start() override {}
+    void EnterMethod(const QString&, const QString&) override {}
+    void ExitMethod(const QString&, const QString&) override {}
+    void SetFuncCode(const GbkText&, const GbkText&, int) override {}
+    void WriteError(const GbkText& text, const GbkText&, int) override { m_lines += text.ToString(); }
+    void WriteErrorW(const QString& text, const QString&, int) override { m_lines += text; }
+
+private:
+    QStringList& m_lines;
+};
+
+// SQLite's own words on a failure of the store at the path, with one of the codes.
+QRegularExpression SqliteWords(const QString& path, const QString& codes)
+{
+    return QRegularExpression("^数据库“" + QRegularExpression::escape(path) + "”：[\\x20-\\x7e]+（SQLite 错误码 (" +
+                              codes + ")，.+）$");
+}
+
+QStringList Matching(const QStringList& lines, const QRegularExpression& pattern)
+{
+    QStringList matching;
+    for (const QString& line : lines) {
+        if (pattern.match(line).hasMatch())
+            matching += line;
+    }
+    return matching;
+}
+
+} // namespace
+
+// A store on its own disk, which has filled since it was used, is refused by its name at the link's end, where the
+// disk is; the data folder is left as it was.
+TEST(StoreFailure, AStoreLinkedOntoADiskThatHasFilledIsRefusedByTheNameOnThatDisk)
+{
+    const QTemporaryDir data;
+    const QString madeElsewhere = PrepareStore(data.path(), 3);
+    const SmallDisk disk(1 << 20);
+    if (!disk.refusal.isEmpty())
+        GTEST_SKIP() << "This machine gives no small disk: " << qPrintable(disk.refusal);
+    const QString store = disk.filePath("books.sqlite");
+    ASSERT_TRUE(QFile::rename(madeElsewhere, store) && QFile::link(store, madeElsewhere));
+    disk.Fill("filler", 0);
+    const QStringList before = FolderContents(data.path());
+    EXPECT_EQ(StartOn(data.path()), Format(FullText, store));
+    EXPECT_EQ(FolderContents(data.path()), before);
+
+    QFile::remove(disk.filePath("filler"));
+    EXPECT_EQ(StartOn(data.path()), "");
+}
+
+// At work the refusal comes from the screen's operation, and the log, which may be on the full disk itself, is given
+// SQLite's words. What the failing change wrote is undone, and the store goes on once there is room again.
+TEST(StoreFailure, AtWorkAFullDiskIsToldInTheUsersWordsAndTheStoreStaysSound)
+{
+    const SmallDisk disk(2 << 20);
+    if (!disk.refusal.isEmpty())
+        GTEST_SKIP() << "This machine gives no small disk: " << qPrintable(disk.refusal);
+    const QString data = disk.filePath("data");
+    StartedHost host(data);
+    QStringList log;
+    host.services->Set<IDebugger>(Make<RecordingLog>(log));
+    disk.Fill("filler", 48 << 10);
+
+    QString failure;
+    int agent = 0;
+    for (int change = 0; change < 100 && failure.isEmpty(); ++change) {
+        try {
+            host.SwitchAgent(change % DefaultEnterprises + 1);
+            agent = change % DefaultEnterprises + 1;
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+    }
+    EXPECT_EQ(failure, Format(FullText, data + "/books.sqlite"));
+    EXPECT_EQ(Matching(log, SqliteWords(data + "/books.sqlite", "13|4874")).size(), 1) << qPrintable(log.join('\n'));
+    EXPECT_EQ(host.books.CurrentAgentId(), agent);
+
+    QFile::remove(disk.filePath("filler"));
+    host.SwitchAgent(LargeAgent);
+    EXPECT_EQ(host.books.CurrentAgentId(), LargeAgent);
+    EXPECT_EQ(host.database.Value("PRAGMA quick_check"), "ok");
+}
+
+// Each kind of failure names the store and says what to do; SQLite's words, with its code, go to the log.
+TEST(StoreFailure, EachKindIsToldWithTheStoreAndWhatToDo)
+{
+    const QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkpath("sound"));
+    const QString sound = PrepareStore(folder.filePath("sound"), 3);
+    const QByteArray whole = ReadWholeFile(sound, 1 << 26);
+    const auto copy = [&](const QString& name, const QByteArray& content) {
+        const QString path = folder.filePath(name + "/books.sqlite");
+        WriteWholeFile(path, content);
+        return path;
+    };
+    const QString readOnly = copy("read-only", whole);
+    ASSERT_EQ(chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    const QString inReadOnlyFolder = copy("read-only-folder", whole);
+    ASSERT_EQ(chmod(QFile::encodeName(inReadOnlyFolder).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder.filePath("read-only-folder")).constData(), 0555), 0);
+    const QString damaged = copy("damaged", whole.left(4096) + QByteArray(whole.size() - 4096, '\xff'));
+    const QString foreign = copy("foreign", QByteArray(8192, 'x'));
+    const QString missing = folder.filePath("missing/books.sqlite");
+    const QString logged = copy("logged", whole);
+    {
+        Database database(logged);
+        database.Run("PRAGMA journal_mode = WAL");
+    }
+
+    const auto asAnotherUser = [](const std::function<void()>& body) {
+        EXPECT_EQ(seteuid(65534), 0);
+        const auto back = qScopeGuard([] { EXPECT_EQ(seteuid(0), 0); });
+        body();
+    };
+    const struct {
+        QString path;
+        std::function<void(Database& database)> work;
+        QString said;
+        int code;
+        bool asNobody = false;
+    } cases[] = {
+        {readOnly, [](Database& database) { database.Run("UPDATE host_state SET value = 1"); },
+         Format("无法写入数据库“%s”：该文件是只读的。请让当前用户可以写入它，或改用其他数据目录。", readOnly), 8, true},
+        {inReadOnlyFolder, [](Database& database) { database.Run("UPDATE host_state SET value = 1"); },
+         Format("无法写入数据库所在的文件夹“%s”：该文件夹是只读的。请让当前用户可以写入它，或改用其他数据目录。",
+                folder.filePath("read-only-folder")),
+         1544, true},
+        {damaged, [](Database& database) { database.Value("SELECT count(*) FROM kjsdsbgb"); },
+         Format("无法读取数据库“%s”：它已损坏。请从备份恢复它，或改用其他数据目录。", damaged), 11},
+        {foreign, [](Database& database) { database.Value("SELECT count(*) FROM agents"); },
+         Format("无法读取数据库“%s”：它不是本程序的数据库，或已损坏。请从备份恢复它，或改用其他数据目录。", foreign),
+         26},
+        {missing, [](Database&) {},
+         Format("无法读取数据库“%s”：没有这个文件或文件夹。请让当前用户可以读取它，或改用其他数据目录。", missing), 14},
+        // A file that may grow no further, on a disk with room.
+        {sound,
+         [&](Database& database) {
+             const FullDisk full(QFileInfo(sound).size());
+             database.Run("INSERT INTO host_state VALUES ('big', ?)", {QByteArray(1 << 20, 'b')});
+         },
+         Format("无法读写数据库“%s”：读写磁盘时出错。请检查它所在的磁盘，或改用其他数据目录。", sound), 778},
+        // The shared memory file of the log cannot grow to the size that SQLite gives it, on a disk with room.
+        {logged,
+         [](Database& database) {
+             const FullDisk full(4096);
+             database.Value("SELECT count(*) FROM agents");
+         },
+         Format("无法读写数据库“%s”：读写磁盘时出错。请检查它所在的磁盘，或改用其他数据目录。", logged), 4874},
+        {sound, [](Database& database) { database.Run("SELECT * FROM nowhere"); },
+         Format("无法使用数据库“%s”（错误码 1）。请重试；若仍然失败，请改用其他数据目录。", sound), 1},
+    };
+    for (const auto& [path, work, said, code, asNobody] : cases) {
+        SCOPED_TRACE(qPrintable(said));
+        if (asNobody && geteuid() != 0)
+            continue; // only root can be another user, who may not write what its owner may
+        QStringList log;
+        QString failure;
+        const auto run = [&] {
+            try {
+                Database database(path);
+                database.LogTo([&](const QString& text) { log += text; });
+                work(database);
+            } catch (const Exception&) {
+                failure = CurrentExceptionMessage();
+            }
+        };
+        const Warnings warnings; // the opening itself logs before its log is set
+        Warnings::said.clear();
+        if (asNobody)
+            asAnotherUser(run);
+        else
+            run();
+        EXPECT_EQ(failure, said);
+        EXPECT_EQ(Matching(log + Warnings::said, SqliteWords(path, QString::number(code))).size(), 1)
+            << qPrintable((log + Warnings::said).join('\n'));
+    }
+}
