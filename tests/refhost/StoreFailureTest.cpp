@@ -1,3 +1,4 @@
+#include "platform/FileName.h"
 #include "refhost/services/Host.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
@@ -5,9 +6,11 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/SmallDisk.h"
 
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,19 @@ QString StartOn(const QString& folder)
     } catch (const Exception&) {
         return CurrentExceptionMessage();
     }
+}
+
+// What lies in the folder and in each folder within it.
+QStringList Everything(const QString& folder)
+{
+    QStringList contents = FolderContents(folder);
+    QDirIterator folders(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext()) {
+        const QString path = folders.next();
+        for (const QString& entry : FolderContents(path))
+            contents += QDir(folder).relativeFilePath(path) + '/' + entry;
+    }
+    return contents;
 }
 
 // Qt's warnings while it lives, where SQLite's words go until the host has its log.
@@ -97,6 +113,56 @@ QStringList Matching(const QStringList& lines, const QRegularExpression& pattern
 }
 
 } // namespace
+
+// Each size of disk fills at another step of a first start: while the samples are written, with the media files of
+// their send already there; as the store is opened; as the log is begun and the settings are written. Whatever the
+// step, the start says so in the user's words and takes away all that it made, the data folder too when it made that;
+// what was there stays. SQLite's words go to the standard error, as the folder keeps none of them.
+TEST(StoreFailure, AFirstStartOnAFullDiskSaysSoAndLeavesTheDiskAsItFoundIt)
+{
+    std::set<QString> told;
+    std::set<QString> codes;
+    for (const bool earlierFiles : {false, true}) {
+        for (qint64 size = 64 << 10; size <= 320 << 10; size += 4 << 10) {
+            SCOPED_TRACE(Format("%d KB, earlier files: %d", int(size >> 10), int(earlierFiles)).toStdString());
+            const SmallDisk disk(size);
+            if (!disk.refusal.isEmpty())
+                GTEST_SKIP() << "This machine gives no small disk: " << qPrintable(disk.refusal);
+            const QString data = disk.filePath("data");
+            WriteWholeFile(disk.filePath("notes.txt"), "the user's own");
+            if (earlierFiles) {
+                WriteWholeFile(data + "/media/feedback/TEST00000000000006_202611_1.vmf", "an earlier store's");
+                ASSERT_TRUE(QDir().mkpath(data + "/media/declarations"));
+            }
+            const QStringList before = Everything(disk.path());
+            Warnings::said.clear();
+            QString said;
+            {
+                const Warnings warnings;
+                said = StartOn(data);
+            }
+            const QString store = data + "/books.sqlite";
+            const QString storeFull = Format(FullText, store);
+            const QString settingsFull = Format("无法写入文件“%s”：磁盘已满", data + "/settings.ini");
+            ASSERT_TRUE(said.isEmpty() || said == storeFull || said == settingsFull) << qPrintable(said);
+            told.insert(said.isEmpty() ? "started" : said == storeFull ? "store" : "settings");
+            if (said.isEmpty()) {
+                EXPECT_TRUE(IsTaken(store));
+                continue;
+            }
+            EXPECT_EQ(Everything(disk.path()), before);
+            const QRegularExpression words("^数据库“" + QRegularExpression::escape(store) +
+                                           "(\\.new)?”：[\\x20-\\x7e]+（SQLite 错误码 (13|4874)，.+）$");
+            EXPECT_EQ(Matching(Warnings::said, words), said == storeFull ? Warnings::said : QStringList())
+                << qPrintable(Warnings::said.join('\n'));
+            EXPECT_EQ(Warnings::said.size(), said == storeFull ? 1 : 0);
+            for (const QString& line : Warnings::said)
+                codes.insert(words.match(line).captured(2));
+        }
+    }
+    EXPECT_EQ(told, (std::set<QString>{"started", "store", "settings"}));
+    EXPECT_EQ(codes, (std::set<QString>{"13", "4874"}));
+}
 
 // A store on its own disk, which has filled since it was used, is refused by its name at the link's end, where the
 // disk is; the data folder is left as it was.
