@@ -1,20 +1,27 @@
 #include "platform/FileName.h"
 #include "refhost/services/Host.h"
+#include "refhost/shell/Module.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
+#include "refhost/store/SystemReason.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/SyncCalls.h"
 
 #include <QDirIterator>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace refhost;
@@ -311,4 +318,148 @@ TEST(StoreFailure, EachKindIsToldWithTheStoreAndWhatToDo)
         EXPECT_EQ(Matching(log + Warnings::said, SqliteWords(path, QString::number(code))).size(), 1)
             << qPrintable((log + Warnings::said).join('\n'));
     }
+}
+
+// A start on a store that was there is refused only after it has written the settings and begun the log, which it
+// takes away again. (The store itself keeps the journal mode that the start gave it.)
+TEST(StoreFailure, AStartRefusedAfterItWroteTheSettingsAndBeganTheLogTakesThemAway)
+{
+    const QTemporaryDir data;
+    const QString store = PrepareStore(data.path(), 3);
+    {
+        Database database(store);
+        database.Run("DROP TABLE user_settings");
+    }
+    const Warnings warnings;
+    EXPECT_EQ(StartOn(data.path()),
+              Format("无法使用数据库“%s”（错误码 1）。请重试；若仍然失败，请改用其他数据目录。", store));
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"books.sqlite"});
+}
+
+// A disk that is mounted read-only is named as the reason, whoever the user is.
+TEST(StoreFailure, AStoreOnADiskMountedReadOnlyIsRefusedWithThatReason)
+{
+    const SmallDisk disk(1 << 20);
+    if (!disk.refusal.isEmpty())
+        GTEST_SKIP() << "This machine gives no small disk: " << qPrintable(disk.refusal);
+    const QString store = PrepareStore(disk.path(), 3);
+    ASSERT_EQ(mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    QString failure;
+    try {
+        Database database(store);
+        database.LogTo([](const QString&) {});
+        database.Run("UPDATE host_state SET value = 1");
+    } catch (const Exception&) {
+        failure = CurrentExceptionMessage();
+    }
+    EXPECT_EQ(failure,
+              Format("无法写入数据库“%s”：它所在的磁盘是只读的。请让当前用户可以写入它，或改用其他数据目录。", store));
+}
+
+// Laid out as QSettings would lay out the same values, so that the user finds them where the host's own writing
+// would put them.
+TEST(Settings, TheDefaultsAreLaidOutAsQSettingsLaysThemOut)
+{
+    const QTemporaryDir folder;
+    const QString ours = folder.filePath("settings.ini");
+    Settings::WriteDefaults(ours);
+    const QString theirs = folder.filePath("theirs.ini");
+    {
+        const QSettings read(ours, QSettings::IniFormat);
+        QSettings written(theirs, QSettings::IniFormat);
+        for (const QString& key : read.allKeys())
+            written.setValue(key, read.value(key));
+    }
+    EXPECT_EQ(ReadWholeFile(ours, 1 << 16), ReadWholeFile(theirs, 1 << 16));
+}
+
+// What lies at the settings' place is named by its kind; a number that the host has no words for is still given.
+TEST(Settings, ThatAreNoPlainFileAreRefusedByTheirKind)
+{
+    const QTemporaryDir folder;
+    const QString socketPath = folder.filePath("socket");
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto closeSocket = qScopeGuard([&] { close(listening); });
+    for (const auto& [path, kind] : {std::pair{QString("/dev/null"), "设备"}, {socketPath, "套接字"}}) {
+        QString failure;
+        try {
+            Settings::Load(path);
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(failure, Format("无法读取设置文件“%s”：它是%s，不是普通文件。请移走它，或改用其他数据目录。", path,
+                                  QString(kind)));
+    }
+    EXPECT_EQ(SystemReason(4000), "系统错误（错误号 4000）");
+}
+
+// The file's place is refused with the reason when the new file beside it cannot be made, or cannot take its name;
+// nothing is left beside it.
+TEST(Files, ThatCannotTakeTheirPlaceSayWhy)
+{
+    const QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString inFolder = folder.filePath("folder");
+    WriteWholeFile(inFolder + "/inside", "the user's");
+    const QStringList before = Everything(folder.path());
+    const struct {
+        QString path;
+        QString said;
+        bool asNobody;
+    } cases[] = {
+        {inFolder, Format("无法写入文件“%s”：它是文件夹", inFolder), false},
+        {folder.filePath("new"), Format("无法写入文件“%s”：当前用户没有权限", folder.filePath("new")), true},
+    };
+    for (const auto& [path, said, asNobody] : cases) {
+        if (asNobody && geteuid() != 0)
+            continue; // only root can be another user
+        QString failure;
+        try {
+            if (asNobody) {
+                EXPECT_EQ(seteuid(65534), 0);
+            }
+            const auto back = qScopeGuard([&] {
+                if (asNobody) {
+                    EXPECT_EQ(seteuid(0), 0);
+                }
+            });
+            WriteWholeFile(path, "newer");
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(failure, said);
+        EXPECT_EQ(Everything(folder.path()), before);
+    }
+}
+
+// Some file systems cannot sync a folder at all, which is no failure of the writing.
+TEST(Files, AFolderThatCannotBeSyncedIsNoFailure)
+{
+    const QTemporaryDir folder;
+    const QString path = QFileInfo(folder.path()).canonicalFilePath() + "/file";
+    WriteWholeFile(path, "older");
+    EXPECT_NO_THROW(SyncCalls::Of([&] { WriteWholeFile(path, "newer"); },
+                                  [&](const SyncCalls::Call& call) {
+                                      return call.name == "fsync" && call.path == QFileInfo(path).path() ? EINVAL : 0;
+                                  }));
+    EXPECT_EQ(ReadWholeFile(path, 100), "newer");
+}
+
+// The user reads why the module cannot be loaded, and the log keeps the loader's own words.
+TEST(StoreFailure, TheLoadersWordsOnAModuleThatCannotBeLoadedGoToTheLog)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("none.so");
+    QLibrary probe(path);
+    ASSERT_FALSE(probe.load());
+    StartedHost host(folder.filePath("data"));
+    QStringList log;
+    host.services->Set<IDebugger>(Make<RecordingLog>(log));
+    EXPECT_THROW(Module(host, path), Exception);
+    EXPECT_EQ(log, QStringList{probe.errorString()});
 }
