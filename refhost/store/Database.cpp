@@ -106,11 +106,12 @@ Exception StoreFailure(const QString& path, int code)
     case SqlitePermission:
     case SqliteReadOnly:
         return WriteProblemOf(store).value_or(CannotWrite("数据库", store, SystemReason(EACCES)));
+    // SQLite does not say why it could not open the file, but the system tells what keeps the user from it.
     case SqliteCannotOpen:
         if (const QString problem = AccessProblem(store, R_OK); !problem.isEmpty())
             return CannotUse("读取", "数据库", store, problem);
-        return WriteProblemOf(store).value_or(Exception(
-            Format("无法打开数据库“%s”。请让当前用户可以读写它和它所在的文件夹，或改用其他数据目录。", store)));
+        return WriteProblemOf(store).value_or(
+            Exception(Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store)));
     case SqliteCorrupt:
         return Exception(Format("无法读取数据库“%s”：它已损坏。请从备份恢复它，或改用其他数据目录。", store));
     case SqliteNotADatabase:

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -335,6 +336,35 @@ TEST(StoreFailure, AStartRefusedAfterItWroteTheSettingsAndBeganTheLogTakesThemAw
               Format("无法使用数据库“%s”（错误码 1）。请重试；若仍然失败，请改用其他数据目录。", store));
     EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"books.sqlite"});
+}
+
+// A store that the user may read and write, but that cannot be opened now, here because this process may open no more
+// files, is told without a reason that the host cannot know.
+TEST(StoreFailure, AStoreThatCannotBeOpenedForAReasonThatTheSystemKeepsIsToldSo)
+{
+    const QTemporaryDir folder;
+    const QString store = PrepareStore(folder.path(), 3);
+    rlimit usual = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &usual), 0);
+    const int next = dup(0);
+    close(next);
+    QString failure;
+    QStringList log;
+    {
+        const Warnings warnings;
+        Warnings::said.clear();
+        const rlimit none{rlim_t(next), usual.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        try {
+            const Database database(store);
+        } catch (const Exception&) {
+            failure = CurrentExceptionMessage();
+        }
+        setrlimit(RLIMIT_NOFILE, &usual);
+        log = Warnings::said;
+    }
+    EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store));
+    EXPECT_EQ(Matching(log, SqliteWords(store, "14")).size(), 1) << qPrintable(log.join('\n'));
 }
 
 // A disk that is mounted read-only is named as the reason, whoever the user is.
