@@ -54,7 +54,11 @@ Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
     m_made.Making(dataFolder.filePath(LogFile::Name));
     AddServices();
     // Until the log is there to stay, SQLite's words on a failure go to the standard error, beside the refusal.
-    database.LogTo([this](const QString& text) { services->GetDebugger()->WriteErrorW(text, {}, 0); });
+    database.LogTo([this](const QString& text) {
+        // Never in place of the failure that it tells of, as a log taken away would make it.
+        if (const Ref<IDebugger> log = services->GetDebugger())
+            log->WriteErrorW(text, {}, 0);
+    });
     m_made.Keep();
 
     mainFrame = m_mainFrame.Handle();

@@ -218,6 +218,14 @@ TEST(StoreFailure, AtWorkAFullDiskIsToldInTheUsersWordsAndTheStoreStaysSound)
     EXPECT_EQ(failure, Format(FullText, data + "/books.sqlite"));
     EXPECT_EQ(Matching(log, SqliteWords(data + "/books.sqlite", "13|4874")).size(), 1) << qPrintable(log.join('\n'));
     EXPECT_EQ(host.books.CurrentAgentId(), agent);
+    // Without a log the failure is the same.
+    host.services->Set<IDebugger>(nullptr);
+    try {
+        host.SwitchAgent(LargeAgent);
+        ADD_FAILURE() << "switched";
+    } catch (const Exception&) {
+        EXPECT_EQ(CurrentExceptionMessage(), Format(FullText, data + "/books.sqlite"));
+    }
 
     QFile::remove(disk.filePath("filler"));
     host.SwitchAgent(LargeAgent);
