@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -128,10 +127,14 @@ QStringList Matching(const QStringList& lines, const QRegularExpression& pattern
 // what was there stays. SQLite's words go to the standard error, as the folder keeps none of them.
 TEST(StoreFailure, AFirstStartOnAFullDiskSaysSoAndLeavesTheDiskAsItFoundIt)
 {
+    // Finely from about where the whole store fits, where it is opened and the files beside it are begun.
+    std::vector<qint64> sizes{64 << 10, 128 << 10, 192 << 10};
+    for (qint64 size = 224 << 10; size <= 320 << 10; size += 4 << 10)
+        sizes.push_back(size);
     std::set<QString> told;
     std::set<QString> codes;
     for (const bool earlierFiles : {false, true}) {
-        for (qint64 size = 64 << 10; size <= 320 << 10; size += 4 << 10) {
+        for (const qint64 size : sizes) {
             SCOPED_TRACE(Format("%d KB, earlier files: %d", int(size >> 10), int(earlierFiles)).toStdString());
             const SmallDisk disk(size);
             if (!disk.refusal.isEmpty())
@@ -346,33 +349,26 @@ TEST(StoreFailure, AStartRefusedAfterItWroteTheSettingsAndBeganTheLogTakesThemAw
               QStringList{"books.sqlite"});
 }
 
-// A store that the user may read and write, but that cannot be opened now, here because this process may open no more
-// files, is told without a reason that the host cannot know.
-TEST(StoreFailure, AStoreThatCannotBeOpenedForAReasonThatTheSystemKeepsIsToldSo)
+// A store that the user may read and write, but that SQLite cannot open, here for the length of its path, is told
+// without a reason that the host cannot know.
+TEST(StoreFailure, AStoreThatCannotBeOpenedThoughTheUserMayReadAndWriteItIsToldSo)
 {
     const QTemporaryDir folder;
-    const QString store = PrepareStore(folder.path(), 3);
-    rlimit usual = {};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &usual), 0);
-    const int next = dup(0);
-    close(next);
+    const QString made = PrepareStore(folder.path(), 3);
+    const QString deep = folder.filePath(QStringList(3, QString(200, u'd')).join('/'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString store = deep + "/books.sqlite";
+    ASSERT_TRUE(QFile::rename(made, store));
     QString failure;
-    QStringList log;
-    {
-        const Warnings warnings;
-        Warnings::said.clear();
-        const rlimit none{rlim_t(next), usual.rlim_max};
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-        try {
-            const Database database(store);
-        } catch (const Exception&) {
-            failure = CurrentExceptionMessage();
-        }
-        setrlimit(RLIMIT_NOFILE, &usual);
-        log = Warnings::said;
+    const Warnings warnings;
+    Warnings::said.clear();
+    try {
+        const Database database(store);
+    } catch (const Exception&) {
+        failure = CurrentExceptionMessage();
     }
     EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store));
-    EXPECT_EQ(Matching(log, SqliteWords(store, "14")).size(), 1) << qPrintable(log.join('\n'));
+    EXPECT_EQ(Matching(Warnings::said, SqliteWords(store, "14")).size(), 1) << qPrintable(Warnings::said.join('\n'));
 }
 
 // A disk that is mounted read-only is named as the reason, whoever the user is.
