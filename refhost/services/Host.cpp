@@ -33,9 +33,9 @@ const ScreenEntry* FindScreen(const QString& id)
 }
 
 Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
-    : dataFolder(folder), settings(Settings::Load(dataFolder.filePath("settings.ini"))),
-      m_log(LogFile::Open(dataFolder.filePath(LogFile::Name), false)), database(PrepareStore(dataFolder, enterprises)),
-      books(database, settings, dataFolder),
+    : dataFolder(folder, &m_made), settings(Settings::Load(dataFolder.filePath("settings.ini"))),
+      m_log(LogFile::Open(dataFolder.filePath(LogFile::Name), false)),
+      database(PrepareStore(dataFolder, enterprises, &m_made)), books(database, settings, dataFolder),
       m_mainFrame(
           MAIN_FRAME_CLASS, [this](TMessage& message) { MainFrameProc(message); }, mainWindow),
       m_serviceLibrary(SERVICE_LIBRARY_CLASS, &ServiceLibrary)
@@ -43,10 +43,23 @@ Host::Host(const QString& folder, int enterprises, QWidget* mainWindow)
     // A batch run commits once for each enterprise; with a write-ahead log that is safe without waiting for the disk.
     database.RunWhenFree("PRAGMA journal_mode = WAL");
     database.Run("PRAGMA synchronous = NORMAL");
+    // The first read through the log makes the shared memory file beside the store whole, which a full disk refuses:
+    // better now, while the start can still be taken back, than in the first window.
+    database.Value("SELECT count(*) FROM agents");
     // Only now that the store is there and can be used: a start that is refused leaves the folder as it was. So too
     // the log, which was opened before the store if it was there, is made only now if it was not.
-    Settings::WriteDefaults(dataFolder.filePath("settings.ini"));
+    const QString settingsFile = dataFolder.filePath("settings.ini");
+    m_made.Making(settingsFile);
+    Settings::WriteDefaults(settingsFile);
+    m_made.Making(dataFolder.filePath(LogFile::Name));
     AddServices();
+    // Until the log is there to stay, SQLite's words on a failure go to the standard error, beside the refusal.
+    database.LogTo([this](const QString& text) {
+        // Never in place of the failure that it tells of, as a log taken away would make it.
+        if (const Ref<IDebugger> log = services->GetDebugger())
+            log->WriteErrorW(text, {}, 0);
+    });
+    m_made.Keep();
 
     mainFrame = m_mainFrame.Handle();
     appPath = QCoreApplication::applicationDirPath() + '/';

@@ -41,6 +41,11 @@ public:
     ~Host() override;
     Q_DISABLE_COPY_MOVE(Host)
 
+private:
+    // What this start made in the data folder: taken away again when it fails, and so the last of the host to go.
+    MadeAtStart m_made;
+
+public:
     /// Held for as long as the host lives.
     const DataFolder dataFolder;
     Settings settings;

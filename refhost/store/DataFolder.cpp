@@ -19,7 +19,7 @@ namespace {
 
 // Makes the folder and those above it that are missing, naming in a refusal the one that stops it: a folder on the way
 // that the user may not enter, something on the way that is no folder, or the folder in which the next cannot be made.
-void MakeFolders(const QString& path)
+void MakeFolders(const QString& path, MadeAtStart* made)
 {
     QStringList missing;
     QString existing = path;
@@ -46,7 +46,10 @@ void MakeFolders(const QString& path)
                                KindOfFile(status.st_mode)));
     }
     for (const QString& folder : missing) {
-        if (mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
+        if (mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
+            if (made)
+                made->Made(folder);
+        } else if (errno != EEXIST) {
             const int error = errno;
             const QString above = QFileInfo(folder).path();
             const QString problem = WritePermissionProblem(above);
@@ -61,10 +64,10 @@ void MakeFolders(const QString& path)
 
 // The lock is on the folder itself, so that it needs no file, and is an flock, which the system drops with the last
 // descriptor of the process that holds it.
-DataFolder::DataFolder(const QString& path) : QDir(QDir(path).absolutePath())
+DataFolder::DataFolder(const QString& path, MadeAtStart* made) : QDir(QDir(path).absolutePath())
 {
     const QByteArray name = QFile::encodeName(this->path());
-    MakeFolders(this->path());
+    MakeFolders(this->path(), made);
     m_lock = open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_lock < 0)
         throw CannotUse("打开", "数据目录", this->path(), SystemReason(errno));

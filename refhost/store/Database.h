@@ -36,7 +36,9 @@ public:
         Busy(const QString& path, std::chrono::milliseconds waited);
     };
 
-    explicit Database(const QString& path, Access access = Access::ReadWrite);
+    /// `shownPath` is the store's path as a refusal names it, when that is not the file opened, as while it is made
+    /// under another name.
+    explicit Database(const QString& path, Access access = Access::ReadWrite, const QString& shownPath = {});
     ~Database();
     Q_DISABLE_COPY_MOVE(Database)
 
@@ -52,6 +54,10 @@ public:
     /// For a statement that comes with its values in its text, and so is not worth keeping.
     QSqlQuery NewQuery() const;
 
+    /// Where SQLite's own words on a failure go, while the user is told it in theirs; by default Qt's warnings, which
+    /// reach the standard error.
+    void LogTo(std::function<void(const QString& text)> log) { m_log = std::move(log); }
+
     /// Runs `body` as one transaction, or as a part of the one that is running. A failure undoes it. The transaction
     /// takes the write lock at once, waiting for it if need be, so `body` may read before it writes.
     void Transaction(const std::function<void()>& body);
@@ -60,7 +66,9 @@ private:
     [[noreturn]] void Fail(const QSqlError& error, std::chrono::milliseconds waited = {}) const;
 
     QString m_path;
+    QString m_shownPath;
     QString m_connection;
+    std::function<void(const QString& text)> m_log;
     int m_transactions = 0;
     std::unordered_map<QString, QSqlQuery> m_prepared;
 };

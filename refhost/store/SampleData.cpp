@@ -75,7 +75,8 @@ IncomeRow InventRow(const TaxpayerRecord& taxpayer, const QString& item, Money i
 class SampleEnterprise
 {
 public:
-    SampleEnterprise(Books& books, int id) : m_books(books), m_id(id), m_workingMonth(books.WorkingMonth())
+    SampleEnterprise(Books& books, int id, const std::function<void(const QString& path)>& wrote)
+        : m_books(books), m_id(id), m_workingMonth(books.WorkingMonth()), m_wrote(wrote)
     {
         m_books.AddAgent(InventAgent(id));
         for (int age = HistoryMonths; age > 0; --age)
@@ -170,9 +171,14 @@ private:
         case RefusedAgent:
             Answered(EnterWages(0));
             break;
-        case MediaAgent:
-            m_books.SendByMedia({Generated(EnterWages(0))});
+        case MediaAgent: {
+            const Books::MediaSend sent = m_books.SendByMedia({Generated(EnterWages(0))});
+            if (m_wrote) {
+                m_wrote(sent.declarationFile);
+                m_wrote(sent.feedbackFile);
+            }
             break;
+        }
         case AwaitingAgent:
             m_books.SendByNetwork({Generated(EnterWages(0))});
             break;
@@ -199,18 +205,19 @@ private:
     Books& m_books;
     int m_id;
     QString m_workingMonth;
+    const std::function<void(const QString& path)>& m_wrote;
 };
 
 } // namespace
 
-void FillWithSamples(Books& books, int enterprises)
+void FillWithSamples(Books& books, int enterprises, const std::function<void(const QString& path)>& wrote)
 {
     const QString workingMonth = DateOf(Now()).addMonths(-1).toString("yyyyMM");
     books.SetWorkingMonth(workingMonth);
     books.SetIncomeMonth(workingMonth);
     books.SetCurrentAgentId(FourReportsAgent);
     for (int id = 1; id <= enterprises; ++id)
-        SampleEnterprise(books, id);
+        SampleEnterprise(books, id, wrote);
 }
 
 } // namespace refhost

@@ -23,7 +23,8 @@ enum SampleAgent {
 
 inline constexpr int DefaultEnterprises = PlainAgent;
 
-/// Invents that many enterprises with six months of history. The working month is the month before now.
-void FillWithSamples(Books& books, int enterprises);
+/// Invents that many enterprises with six months of history. The working month is the month before now. `wrote` is
+/// told of each file that the samples write, once it is whole.
+void FillWithSamples(Books& books, int enterprises, const std::function<void(const QString& path)>& wrote = {});
 
 } // namespace refhost

@@ -67,26 +67,38 @@ void CreateTables(Database& database)
 }
 
 // Under another name until it is whole, so that an interrupted first start leaves no half store. The folder serves
-// this host alone, so an unfinished store found there was left by one that was stopped.
-void CreateStore(const QString& path, const QDir& dataFolder, int enterprises)
+// this host alone, so an unfinished store found there was left by one that was stopped. What it makes besides, the
+// folders and files of the samples' media send, goes again when it fails; once it is whole, that and the store, with
+// the files that SQLite makes beside it, are noted in `made`.
+void CreateStore(const QString& path, const QDir& dataFolder, int enterprises, MadeAtStart* made)
 {
     const QString unfinished = path + ".new";
     QFile::remove(unfinished);
     auto removeUnfinished = qScopeGuard([&] { QFile::remove(unfinished); });
+    MadeAtStart created;
+    for (const char* folder : {"media", "media/declarations", "media/feedback"})
+        created.Making(dataFolder.filePath(folder));
     {
-        Database database(unfinished);
+        Database database(unfinished, Database::Access::ReadWrite, path);
         database.Run("PRAGMA journal_mode = MEMORY");
         database.Transaction([&] {
             CreateTables(database);
             const Settings defaults;
             Books books(database, defaults, dataFolder);
-            FillWithSamples(books, enterprises);
+            FillWithSamples(books, enterprises, [&](const QString& file) { created.Made(file); });
         });
     }
     // Never over what came meanwhile.
     if (const int error = RenameToNewName(unfinished, path); error != 0)
         throw CannotUse("创建", "数据库", path, SystemReason(error));
     removeUnfinished.dismiss();
+    created.Made(path);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        created.Making(path + suffix);
+    if (made)
+        created.HandTo(*made);
+    else
+        created.Keep();
 }
 
 enum class StoreState { Sound, Damaged };
@@ -280,13 +292,13 @@ StoreState LookAt(const QString& path)
 
 } // namespace
 
-QString PrepareStore(const QDir& dataFolder, int enterprises)
+QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made)
 {
     const QString path = dataFolder.filePath("books.sqlite");
     // SQLite keeps the files beside a store at the end of its links, and makes them in that folder.
     const QString store = FollowToFile("打开", "数据库", path);
     if (store.isEmpty()) {
-        CreateStore(path, dataFolder, enterprises);
+        CreateStore(path, dataFolder, enterprises, made);
     } else {
         const QString folder = QFileInfo(store).path();
         if (const QString problem = store != path ? MakeFileProblem(folder) : QString(); !problem.isEmpty())

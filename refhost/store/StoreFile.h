@@ -1,5 +1,7 @@
 #pragma once
 
+#include "refhost/store/MadeAtStart.h"
+
 #include <QDir>
 
 namespace refhost {
@@ -10,7 +12,8 @@ namespace refhost {
 /// timeout, one that the user may not read, one that the user may not write with the files beside it, and one whose
 /// interrupted write the user may not undo; each with its reason, and before anything there is changed. A store that
 /// is a link is looked at, with the files beside it and its folder, at the link's end; a link that leads nowhere is
-/// refused.
-QString PrepareStore(const QDir& dataFolder, int enterprises);
+/// refused. A store that it makes is noted in `made`, with what its samples wrote; a store that it fails to make leaves
+/// nothing behind.
+QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made = nullptr);
 
 } // namespace refhost

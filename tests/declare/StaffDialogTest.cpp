@@ -113,7 +113,13 @@ TEST_F(StaffDialog, StaysOpenWhenTheRecordCannotBeStored)
 {
     EXPECT_TRUE(Send(LargeAgent, "网络申报", [&] {
         host.database.Run("CREATE TRIGGER full BEFORE INSERT ON staff BEGIN SELECT RAISE(FAIL, 'disk full'); END");
-        EXPECT_TRUE(Save("林岚", "10000000000").contains("disk full"));
+        const QString store = host.dataFolder.filePath("books.sqlite");
+        const QString said = Save("林岚", "10000000000");
+        EXPECT_EQ(said, Format("无法使用数据库“%s”（错误码 1811）。请重试；若仍然失败，请改用其他数据目录。", store) +
+                            dialog->focusWidget()->objectName());
+        EXPECT_TRUE(
+            host.log.contains(Format("数据库“%s”：disk full（SQLite 错误码 1811，Unable to fetch row）", store)))
+            << qPrintable(host.log.join('\n'));
         EXPECT_EQ(dialog->ModalResult(), mrNone);
     }));
 }
