@@ -237,8 +237,9 @@ TEST(Program, TheProgressWindowShowsEachTextAndPositionBeforeTheWorkGoesOn)
         EXPECT_EQ(drawn.text, text);
         EXPECT_EQ(drawn.percent, percent);
         EXPECT_EQ(drawn.textPaints, int(text != textBefore));
-        if (window->size() == sizeBefore) // else the bar is laid out anew too
+        if (window->size() == sizeBefore) { // else the bar is laid out anew too
             EXPECT_EQ(drawn.barPaints, int(percent != percentBefore));
+        }
         EXPECT_TRUE(drawn.whole);
     }
     EXPECT_EQ(window->windowTitle(), "数据正在处理");
