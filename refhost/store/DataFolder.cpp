@@ -19,7 +19,8 @@ namespace {
 
 // Makes the folder and those above it that are missing, naming in a refusal the one that stops it: a folder on the way
 // that the user may not enter, something on the way that is no folder, or the folder in which the next cannot be made.
-void MakeFolders(const QString& path, MadeAtStart* made)
+// The folders that it makes are noted in `made`.
+void MakeFolders(const QString& path, MadeAtStart& made)
 {
     QStringList missing;
     QString existing = path;
@@ -47,8 +48,7 @@ void MakeFolders(const QString& path, MadeAtStart* made)
     }
     for (const QString& folder : missing) {
         if (mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
-            if (made)
-                made->Made(folder);
+            made.Made(folder);
         } else if (errno != EEXIST) {
             const int error = errno;
             const QString above = QFileInfo(folder).path();
@@ -67,7 +67,8 @@ void MakeFolders(const QString& path, MadeAtStart* made)
 DataFolder::DataFolder(const QString& path, MadeAtStart* made) : QDir(QDir(path).absolutePath())
 {
     const QByteArray name = QFile::encodeName(this->path());
-    MakeFolders(this->path(), made);
+    MadeAtStart folders; // taken away again if this fails
+    MakeFolders(this->path(), folders);
     m_lock = open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_lock < 0)
         throw CannotUse("打开", "数据目录", this->path(), SystemReason(errno));
@@ -75,11 +76,17 @@ DataFolder::DataFolder(const QString& path, MadeAtStart* made) : QDir(QDir(path)
         const int reason = errno;
         close(m_lock);
         if (reason == EWOULDBLOCK) {
+            folders.Keep(); // the host that took the lock first uses them, even those that this one made
             throw Exception(Format("数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，或改用其他数据目录。",
                                    this->path()));
         }
         throw Exception(Format("无法锁定数据目录“%s”：%s。请改用其他数据目录。", this->path(), SystemReason(reason)));
     }
+    folders.HoldLock(m_lock);
+    if (made)
+        folders.HandTo(*made);
+    else
+        folders.Keep();
     if (const QString problem = MakeFileProblem(this->path()); !problem.isEmpty()) {
         close(m_lock);
         throw CannotWrite("数据目录", this->path(), problem);

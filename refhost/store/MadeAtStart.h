@@ -19,13 +19,17 @@ public:
     void Making(const QString& path);
     /// A file or folder that the start has made where nothing was.
     void Made(const QString& path) { m_paths += path; }
-    /// Gives what was noted to the record of the start as a whole, which takes it away with the rest.
+    /// Gives what was noted, and the lock, to the record of the start as a whole, which takes it away with the rest.
     void HandTo(MadeAtStart& whole);
+    /// Keeps the lock on the data folder, a descriptor of its lock, for as long as what was noted may still be taken
+    /// away: so that no other host takes the folder before that is done.
+    void HoldLock(int lock);
     /// The start has succeeded: what it made stays.
-    void Keep() { m_paths.clear(); }
+    void Keep();
 
 private:
     QStringList m_paths;
+    int m_lock = -1;
 };
 
 } // namespace refhost

@@ -1,6 +1,7 @@
 #include "platform/FileName.h"
 #include "refhost/services/Host.h"
 #include "refhost/shell/Module.h"
+#include "refhost/store/DataFolder.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
 #include "refhost/store/SystemReason.h"
@@ -347,6 +348,33 @@ TEST(StoreFailure, AStartRefusedAfterItWroteTheSettingsAndBeganTheLogTakesThemAw
               Format("无法使用数据库“%s”（错误码 1）。请重试；若仍然失败，请改用其他数据目录。", store));
     EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"books.sqlite"});
+}
+
+// The host lets go of its data folder before the record of what its start made goes, the last of it: until that is
+// taken away, another host is refused the folder, and so never finds its own new files taken away under it.
+TEST(StoreFailure, AFailedStartHoldsTheFolderUntilItHasTakenAwayWhatItMade)
+{
+    const QTemporaryDir parent;
+    const QString folder = parent.filePath("新/数据");
+    const auto refusal = [&] {
+        try {
+            const DataFolder second(folder);
+            return QString();
+        } catch (const Exception&) {
+            return CurrentExceptionMessage();
+        }
+    };
+    auto made = std::make_unique<MadeAtStart>();
+    auto first = std::make_unique<DataFolder>(folder, made.get());
+    made->Making(first->filePath("settings.ini"));
+    WriteWholeFile(first->filePath("settings.ini"), "");
+    first.reset();
+    EXPECT_EQ(refusal(),
+              Format("数据目录“%s”正被另一个运行中的本程序使用。请先关闭那个程序，或改用其他数据目录。", folder));
+    EXPECT_TRUE(QFile::exists(folder + "/settings.ini"));
+    made.reset();
+    EXPECT_FALSE(IsTaken(parent.filePath("新")));
+    EXPECT_EQ(refusal(), "");
 }
 
 // A store that the user may read and write, but that SQLite cannot open, here for the length of its path, is told
