@@ -205,14 +205,28 @@ constexpr std::pair<const char*, const char*> FilesBeside[] = {
     {"-wal", "预写日志"}, {"-shm", "共享内存文件"}, {"-journal", "回滚日志"}};
 
 // Opened for reading and then for writing, as a connection opens it, but without waiting for a writer or a reader as a
-// fifo would make it; one that is not there is made in the store's folder, which was found writable.
+// fifo would make it, and without following a link; one that is not there is made in the store's folder, which was
+// found writable.
 void CheckFileBeside(const char* what, const QString& path)
 {
     for (const auto& [verb, mode] : {std::pair{"读取", O_RDONLY}, {"写入", O_WRONLY}}) {
-        const int file = OpenAsPlainFile(verb, what, path, mode);
+        const int file = OpenAsPlainFile(verb, what, path, mode | O_NOFOLLOW);
         if (file < 0)
             return;
         close(file);
+    }
+}
+
+// SQLite would follow a link beside the store, and keep or make the file at its end, apart from the store; a look at
+// the store may read what lies there. So each is a plain file of its own, which is known without opening it.
+void CheckKindsBeside(const QString& store)
+{
+    for (const auto& [suffix, what] : FilesBeside) {
+        const QString path = store + suffix;
+        if (struct stat status = {};
+            lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            throw NotAFile("读取", what, path, status.st_mode);
+        }
     }
 }
 
@@ -285,6 +299,8 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
     const QString path = dataFolder.filePath("books.sqlite");
     // SQLite keeps the files beside a store at the end of its links, and makes them in that folder.
     const QString store = FollowToFile("打开", "数据库", path);
+    const QString place = store.isEmpty() ? path : store;
+    CheckKindsBeside(place);
     if (store.isEmpty()) {
         CreateStore(path, dataFolder, enterprises);
     } else {
@@ -295,7 +311,7 @@ QString PrepareStore(const QDir& dataFolder, int enterprises)
             throw Exception(
                 Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", store));
     }
-    CheckWritable(store.isEmpty() ? path : store);
+    CheckWritable(place);
     return path;
 }
 

@@ -10,7 +10,7 @@ namespace refhost {
 /// timeout, one that the user may not read, one that the user may not write with the files beside it, and one whose
 /// interrupted write the user may not undo; each with its reason, and before anything there is changed. A store that
 /// is a link is looked at, with the files beside it and its folder, at the link's end; a link that leads nowhere is
-/// refused.
+/// refused. So is a file beside the store that is a link or no plain file.
 QString PrepareStore(const QDir& dataFolder, int enterprises);
 
 } // namespace refhost

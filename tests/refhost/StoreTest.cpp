@@ -774,6 +774,22 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
         };
     };
     using Arrange = std::function<void(const QString& data, const QString& elsewhere)>;
+    // The file beside the store gives way to a link.
+    const auto linkBeside = [&](const char* suffix, const QString& target) -> Arrange {
+        return [=](const QString& data, const QString&) {
+            const QByteArray beside = path(data, "books.sqlite") + suffix;
+            ASSERT_TRUE(unlink(beside.constData()) == 0 || errno == ENOENT);
+            ASSERT_EQ(symlink(QFile::encodeName(target).constData(), beside.constData()), 0);
+        };
+    };
+    // As the host leaves its store, which has then no log beside it.
+    const auto inWalMode = [](const Arrange& then) -> Arrange {
+        return [=](const QString& data, const QString& elsewhere) {
+            Database(data + "/books.sqlite").Run("PRAGMA journal_mode = WAL");
+            ASSERT_FALSE(QFile::exists(data + "/books.sqlite-wal"));
+            then(data, elsewhere);
+        };
+    };
     const struct {
         QString store;                                 // the folder whose store is taken
         std::vector<std::pair<QString, mode_t>> modes; // the folder's is ".", and the others' are 0777 and 0666
@@ -865,6 +881,48 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
              return toNowhere("打开", "数据库", data + "/books.sqlite", folder.filePath("unmounted/books.sqlite"));
          },
          replace("books.sqlite", linkTo(folder.filePath("unmounted/books.sqlite"))),
+         true},
+        // SQLite would follow a link beside the store, and keep or make the file at its end, apart from the store.
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "共享内存文件", data + "/books.sqlite-shm", "链接");
+         },
+         inWalMode(linkBeside("-shm", folder.filePath("unmounted/books.sqlite-shm"))),
+         true},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "预写日志", data + "/books.sqlite-wal", "链接");
+         },
+         inWalMode([&](const QString& data, const QString& elsewhere) {
+             WriteWholeFile(elsewhere + "/books.sqlite-wal", {});
+             linkBeside("-wal", elsewhere + "/books.sqlite-wal")(data, elsewhere);
+         }),
+         true},
+        {restored,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "预写日志", data + "/books.sqlite-wal", "链接");
+         },
+         linkBeside("-wal", folder.filePath("unmounted/books.sqlite-wal")),
+         true},
+        {crashed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "回滚日志", data + "/books.sqlite-journal", "链接");
+         },
+         [&](const QString& data, const QString& elsewhere) {
+             ASSERT_TRUE(QFile::rename(data + "/books.sqlite-journal", elsewhere + "/books.sqlite-journal"));
+             linkBeside("-journal", elsewhere + "/books.sqlite-journal")(data, elsewhere);
+         },
+         true},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "回滚日志", data + "/books.sqlite-journal", "链接");
+         },
+         linkBeside("-journal", folder.filePath("unmounted/books.sqlite-journal")),
          true},
         {seed,
          {{".", 0700}},
