@@ -972,6 +972,114 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
     }
 }
 
+// A store is made anew only where nothing beside its place holds something of an earlier store, which SQLite would
+// take into the new one: a log with a sound frame, or a journal that it would play back. Such a file, and one that is
+// no plain file, refuses the start before anything is made. What holds nothing, such as an empty log, a log whose
+// first frame is torn or not its own, a journal whose first byte is zero, or an index without a log, SQLite makes anew.
+TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
+{
+    const QTemporaryDir folder;
+    // What a store of 20 enterprises leaves when the program that has it open is killed: in WAL mode, commits that are
+    // only in its log and that log's index; in rollback mode, the journal of a write that it had begun.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("earlier")));
+    const QString earlier = PrepareStore(folder.filePath("earlier"), 20);
+    QByteArray log, index, journal;
+    {
+        Database database(earlier);
+        database.Run("PRAGMA journal_mode = WAL");
+        database.Run("PRAGMA wal_autocheckpoint = 0");
+        database.Run("UPDATE agents SET name = name || '·'");
+        database.Run("UPDATE kjsdsbgb SET bz = 'earlier'");
+        log = ReadWholeFile(earlier + "-wal", 1 << 26);
+        index = ReadWholeFile(earlier + "-shm", 1 << 26);
+    }
+    {
+        Database database(earlier);
+        database.Run("PRAGMA journal_mode = DELETE");
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        journal = ReadWholeFile(earlier + "-journal", 1 << 26);
+        database.Run("ROLLBACK");
+    }
+    const int frame = 24 + Database(earlier).Value("PRAGMA page_size").toInt();
+    ASSERT_GT(log.size(), 32 + 2 * frame);
+    const auto changed = [](QByteArray bytes, int at) {
+        bytes[at] = char(bytes[at] ^ 0x10);
+        return bytes;
+    };
+
+    using Make = std::function<void(const QString& store)>;
+    const auto file = [](const char* suffix, const QByteArray& content) -> Make {
+        return [=](const QString& store) { WriteWholeFile(store + suffix, content); };
+    };
+    const auto leftBy = [](const char* what, const char* suffix) {
+        return [=](const QString& store) {
+            return Format("无法创建数据库“%s”：它旁边的%s“%s”是之前的数据库留下的，还存有那个数据库的内容。"
+                          "文件未作改动，请把那个数据库放回原处，或移走这个文件，或改用其他数据目录。",
+                          store, what, store + suffix);
+        };
+    };
+    const auto notAFile = [](const char* what, const char* suffix, const char* kind) {
+        return [=](const QString& store) {
+            return Format("无法读取%s“%s”：它是%s，不是普通文件。请移走它，或改用其他数据目录。", what, store + suffix,
+                          kind);
+        };
+    };
+    const auto goesOn = [](const QString&) { return QString(); };
+    const struct {
+        std::vector<Make> beside;
+        std::function<QString(const QString& store)> said; // empty when the host starts
+    } cases[] = {
+        {{file("-wal", log), file("-shm", index)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", log)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", log.left(32 + frame))}, leftBy("预写日志", "-wal")},
+        {{file("-wal", log.left(32 + frame - 1))}, goesOn},    // its first frame torn
+        {{file("-wal", log.left(32))}, goesOn},                // a header alone
+        {{file("-wal", changed(log, 2))}, goesOn},             // no log's magic number
+        {{file("-wal", changed(log, 12))}, goesOn},            // a header that its checksum does not match
+        {{file("-wal", changed(log, 32 + 8))}, goesOn},        // a first frame of another log
+        {{file("-wal", changed(log, 32 + 24 + 100))}, goesOn}, // one that its checksum does not match
+        {{file("-wal", {}), file("-shm", index)}, goesOn},
+        {{file("-shm", index)}, goesOn},
+        {{file("-journal", journal)}, leftBy("回滚日志", "-journal")},
+        {{file("-journal", journal.left(1))}, leftBy("回滚日志", "-journal")},
+        {{file("-journal", QByteArray(journal).replace(0, 1, QByteArray(1, '\0')))}, goesOn}, // one that has ended
+        {{file("-journal", {})}, goesOn},
+        {{[](const QString& store) { ASSERT_EQ(mkfifo(QFile::encodeName(store + "-journal").constData(), 0666), 0); }},
+         notAFile("回滚日志", "-journal", "命名管道")},
+        {{[](const QString& store) { ASSERT_TRUE(QDir().mkpath(store + "-wal")); }},
+         notAFile("预写日志", "-wal", "文件夹")},
+        {{[&](const QString& store) {
+             ASSERT_EQ(symlink(QFile::encodeName(folder.filePath("unmounted/books.sqlite-wal")).constData(),
+                               QFile::encodeName(store + "-wal").constData()),
+                       0);
+         }},
+         notAFile("预写日志", "-wal", "链接")},
+    };
+    int number = 0;
+    for (const auto& [beside, said] : cases) {
+        const QString data = folder.filePath(QString::number(++number));
+        SCOPED_TRACE(number);
+        const QString store = data + "/books.sqlite";
+        ASSERT_TRUE(QDir().mkpath(data));
+        for (const Make& make : beside)
+            make(store);
+        const QStringList before = FolderContents(data);
+
+        const QString failure = StartOn(data);
+        EXPECT_EQ(failure, said(store));
+        if (!failure.isEmpty()) {
+            EXPECT_EQ(FolderContents(data), before);
+            continue;
+        }
+        Database database(store);
+        EXPECT_EQ(database.Value("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(database.Value("SELECT count(*) FROM agents").toInt(), 3);
+        EXPECT_EQ(database.Value("SELECT count(*) FROM agents WHERE name LIKE '%·'").toInt(), 0);
+    }
+}
+
 struct stat StatusOf(const QString& path)
 {
     struct stat status = {};
