@@ -81,9 +81,8 @@ int OpenAsPlainFile(const char* verb, const char* what, const QString& path, int
         const int error = errno;
         if (error == ENOENT)
             return -1;
-        // Such as a folder, which cannot be opened for writing, or a link that the flags say not to follow.
-        const int found = flags & O_NOFOLLOW ? lstat(name.constData(), &status) : stat(name.constData(), &status);
-        if (found == 0 && !S_ISREG(status.st_mode))
+        // Such as a folder, which cannot be opened for writing.
+        if (stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
             throw NotAFile(verb, what, path, status.st_mode);
         throw CannotUse(verb, what, path, SystemReason(error));
     }

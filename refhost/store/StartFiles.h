@@ -28,8 +28,7 @@ Exception NotAFile(const char* verb, const char* what, const QString& path, mode
 
 /// Opens the file with the flags of `open`, as the start will use it, but never waits as a fifo or a device would make
 /// it: the descriptor, for the caller to close, or -1 with `errno` `ENOENT` when nothing is there. A file that cannot
-/// be opened so, or is no plain file, is refused in the manner of `CannotUse`, with the reason; with `O_NOFOLLOW`, so
-/// is a link.
+/// be opened so, or is no plain file, is refused in the manner of `CannotUse`, with the reason.
 int OpenAsPlainFile(const char* verb, const char* what, const QString& path, int flags);
 
 /// The path of the plain file that the path leads to once its links are followed, as opening it would follow them: the

@@ -206,20 +206,20 @@ constexpr std::pair<const char*, const char*> FilesBeside[] = {
     {"-wal", "预写日志"}, {"-shm", "共享内存文件"}, {"-journal", "回滚日志"}};
 
 // Opened for reading and then for writing, as a connection opens it, but without waiting for a writer or a reader as a
-// fifo would make it, and without following a link; one that is not there is made in the store's folder, which was
-// found writable.
+// fifo would make it; one that is not there is made in the store's folder, which was found writable.
 void CheckFileBeside(const char* what, const QString& path)
 {
     for (const auto& [verb, mode] : {std::pair{"读取", O_RDONLY}, {"写入", O_WRONLY}}) {
-        const int file = OpenAsPlainFile(verb, what, path, mode | O_NOFOLLOW);
+        const int file = OpenAsPlainFile(verb, what, path, mode);
         if (file < 0)
             return;
         close(file);
     }
 }
 
-// SQLite would follow a link beside the store, and keep or make the file at its end, apart from the store; a look at
-// the store may read what lies there. So each is a plain file of its own, which is known without opening it.
+// SQLite would follow a link beside the store, and keep or make the file at its end, apart from the store; and the look
+// at a store reads its journal, which as a fifo would keep it waiting. So each is a plain file of its own, which is
+// known without opening it.
 void CheckKindsBeside(const QString& store)
 {
     for (const auto& [suffix, what] : FilesBeside) {
@@ -259,7 +259,7 @@ bool HoldsFrames(const char* what, const QString& log)
 {
     constexpr qsizetype HeaderSize = 32;
     constexpr qsizetype FrameHeaderSize = 24;
-    const int file = OpenAsPlainFile("读取", what, log, O_RDONLY | O_NOFOLLOW);
+    const int file = OpenAsPlainFile("读取", what, log, O_RDONLY);
     if (file < 0)
         return false;
     const auto closeFile = qScopeGuard([&] { close(file); });
@@ -271,9 +271,11 @@ bool HoldsFrames(const char* what, const QString& log)
     if ((magic & ~1u) != 0x377f0682 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
         return false;
     const bool bigEndian = (magic & 1) != 0;
-    quint32 sum[2] = {0, 0};
-    AddToChecksum(header, HeaderSize - 8, bigEndian, sum);
-    if (sum[0] != qFromBigEndian<quint32>(header + 24) || sum[1] != qFromBigEndian<quint32>(header + 28))
+    // The frames' checksum goes on from the header's as it is written.
+    quint32 sum[2] = {qFromBigEndian<quint32>(header + 24), qFromBigEndian<quint32>(header + 28)};
+    quint32 headerSum[2] = {0, 0};
+    AddToChecksum(header, HeaderSize - 8, bigEndian, headerSum);
+    if (headerSum[0] != sum[0] || headerSum[1] != sum[1])
         return false;
     std::vector<uchar> frame(FrameHeaderSize + pageSize);
     if (ReadBeside(what, log, file, frame.data(), qsizetype(frame.size()), HeaderSize) < qsizetype(frame.size()))
@@ -291,12 +293,13 @@ bool HoldsFrames(const char* what, const QString& log)
 // zero.
 bool IsPlayedBack(const char* what, const QString& journal)
 {
-    const int file = OpenAsPlainFile("读取", what, journal, O_RDONLY | O_NOFOLLOW);
+    const int file = OpenAsPlainFile("读取", what, journal, O_RDONLY);
     if (file < 0)
         return false;
     const auto closeFile = qScopeGuard([&] { close(file); });
     uchar first = 0;
-    return ReadBeside(what, journal, file, &first, 1, 0) == 1 && first != 0;
+    ReadBeside(what, journal, file, &first, 1, 0);
+    return first != 0;
 }
 
 // Before a store is made where none is: SQLite would take into it what an earlier store left beside that place, and

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QtEndian>
 
 #include <latch>
 #include <optional>
@@ -924,6 +925,26 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
          },
          linkBeside("-journal", folder.filePath("unmounted/books.sqlite-journal")),
          true},
+        // One that lies where a store is to be made, and that cannot be used, is refused before the store is made.
+        {crashed,
+         {{"books.sqlite-shm", 0644}},
+         [&](const QString& data, const QString&) {
+             return refusal("写入", "共享内存文件", data + "/books.sqlite-shm", denied);
+         },
+         [&](const QString& data, const QString&) {
+             for (const char* name : {"books.sqlite", "books.sqlite-journal"})
+                 ASSERT_EQ(unlink(path(data, name).constData()), 0);
+         }},
+        // The look at a store reads its journal, and would wait for a writer of a fifo.
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "回滚日志", data + "/books.sqlite-journal", "命名管道");
+         },
+         [&](const QString& data, const QString&) {
+             ASSERT_EQ(mkfifo(path(data, "books.sqlite-journal").constData(), 0666), 0);
+         },
+         true},
         {seed,
          {{".", 0700}},
          [&](const QString& data, const QString&) { return refusal("打开", "数据目录", data, denied); }},
@@ -983,11 +1004,12 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
     // only in its log and that log's index; in rollback mode, the journal of a write that it had begun.
     ASSERT_TRUE(QDir().mkpath(folder.filePath("earlier")));
     const QString earlier = PrepareStore(folder.filePath("earlier"), 20);
-    QByteArray log, index, journal;
+    QByteArray storeOfLog, log, index, journal;
     {
         Database database(earlier);
         database.Run("PRAGMA journal_mode = WAL");
         database.Run("PRAGMA wal_autocheckpoint = 0");
+        storeOfLog = ReadWholeFile(earlier, 1 << 26);
         database.Run("UPDATE agents SET name = name || '·'");
         database.Run("UPDATE kjsdsbgb SET bz = 'earlier'");
         log = ReadWholeFile(earlier + "-wal", 1 << 26);
@@ -1008,6 +1030,43 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         bytes[at] = char(bytes[at] ^ 0x10);
         return bytes;
     };
+    // The log with this magic number, and its checksums written anew from its file format in the byte order that the
+    // number names, for its header and each whole frame: as a machine of that order writes it.
+    const auto sealed = [&](QByteArray bytes, quint32 magic) {
+        const bool bigEndian = (magic & 1) != 0;
+        quint32 sum[2] = {0, 0};
+        const auto add = [&](qsizetype from, qsizetype size) {
+            for (qsizetype at = from; at < from + size; at += 8) {
+                const auto* word = reinterpret_cast<const uchar*>(bytes.constData() + at);
+                sum[0] += (bigEndian ? qFromBigEndian<quint32>(word) : qFromLittleEndian<quint32>(word)) + sum[1];
+                sum[1] +=
+                    (bigEndian ? qFromBigEndian<quint32>(word + 4) : qFromLittleEndian<quint32>(word + 4)) + sum[0];
+            }
+        };
+        const auto put = [&](qsizetype at) {
+            qToBigEndian(sum[0], bytes.data() + at);
+            qToBigEndian(sum[1], bytes.data() + at + 4);
+        };
+        qToBigEndian(magic, bytes.data());
+        add(0, 24);
+        put(24);
+        for (qsizetype at = 32; at + frame <= bytes.size(); at += frame) {
+            add(at, 8);
+            add(at + 24, frame - 24);
+            put(at + 16);
+        }
+        return bytes;
+    };
+    ASSERT_EQ(sealed(log, 0x377f0682), log);
+    const QByteArray otherOrder = sealed(log, 0x377f0683);
+    // SQLite plays a log of either order into the store that it belongs to.
+    for (const QByteArray& played : {log, otherOrder}) {
+        const QTemporaryDir again;
+        WriteWholeFile(again.filePath("books.sqlite"), storeOfLog);
+        WriteWholeFile(again.filePath("books.sqlite-wal"), played);
+        Database database(again.filePath("books.sqlite"));
+        EXPECT_EQ(database.Value("SELECT count(*) FROM agents WHERE name LIKE '%·'").toInt(), 20);
+    }
 
     using Make = std::function<void(const QString& store)>;
     const auto file = [](const char* suffix, const QByteArray& content) -> Make {
@@ -1034,9 +1093,10 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         {{file("-wal", log), file("-shm", index)}, leftBy("预写日志", "-wal")},
         {{file("-wal", log)}, leftBy("预写日志", "-wal")},
         {{file("-wal", log.left(32 + frame))}, leftBy("预写日志", "-wal")},
-        {{file("-wal", log.left(32 + frame - 1))}, goesOn},    // its first frame torn
-        {{file("-wal", log.left(32))}, goesOn},                // a header alone
-        {{file("-wal", changed(log, 2))}, goesOn},             // no log's magic number
+        {{file("-wal", log.left(32 + frame - 1))}, goesOn}, // its first frame torn
+        {{file("-wal", log.left(32))}, goesOn},             // a header alone
+        {{file("-wal", otherOrder)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", sealed(log, 0x377f0680))}, goesOn},     // no log's magic number
         {{file("-wal", changed(log, 12))}, goesOn},            // a header that its checksum does not match
         {{file("-wal", changed(log, 32 + 8))}, goesOn},        // a first frame of another log
         {{file("-wal", changed(log, 32 + 24 + 100))}, goesOn}, // one that its checksum does not match
