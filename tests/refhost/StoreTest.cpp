@@ -21,7 +21,9 @@
 #include <thread>
 
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace refhost;
@@ -549,6 +551,8 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
     ASSERT_TRUE(QDir().mkpath(closed + "/data") && QFile::setPermissions(closed, ReadOnly | QFile::WriteOwner));
     const QString file = folder.filePath("file");
     WriteWholeFile(file, "not a folder");
+    const QString ring = folder.filePath("ring");
+    ASSERT_EQ(symlink("ring", QFile::encodeName(ring).constData()), 0);
 
     const auto cannotWrite = [](const char* what, const QString& path, const QString& reason) {
         return Format("无法写入%s“%s”：%s。请让当前用户可以写入它，或改用其他数据目录。", what, path, reason);
@@ -573,6 +577,10 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
          Format("无法打开数据目录“%s”：“%s”是普通文件，不是文件夹。请改用其他数据目录。", file, file)},
         {[&] { const DataFolder held(file + "/new"); },
          Format("无法打开数据目录“%s”：“%s”是普通文件，不是文件夹。请改用其他数据目录。", file + "/new", file)},
+        // Whatever else keeps the system from finding it is no folder that is missing.
+        {[&] { const DataFolder held(ring + "/data"); },
+         Format("无法打开数据目录“%s”：链接层层相指，过多或成环。请让当前用户可以打开它，或改用其他数据目录。",
+                ring + "/data")},
     };
     for (const auto& [start, said] : cases) {
         if (geteuid() != 0 && said.contains(others))
@@ -760,7 +768,7 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
         return [=](const QByteArray& path) { return symlink(QFile::encodeName(target).constData(), path.constData()); };
     };
     // The store with the files beside it moves elsewhere, and a link to it takes its place.
-    const auto storeElsewhere = [&](mode_t wal, mode_t elsewhereMode) {
+    const auto storeElsewhere = [&](mode_t wal, mode_t elsewhereMode, bool relative = false) {
         return [=](const QString& data, const QString& elsewhere) {
             for (const char* suffix : {"", "-wal"}) {
                 if (QFile::exists(data + "/books.sqlite" + suffix)) {
@@ -770,7 +778,10 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
             if (wal != 0) {
                 ASSERT_EQ(chmod(path(elsewhere, "books.sqlite-wal").constData(), wal), 0);
             }
-            ASSERT_EQ(symlink(path(elsewhere, "books.sqlite").constData(), path(data, "books.sqlite").constData()), 0);
+            const QByteArray target = relative
+                                          ? "../" + QFile::encodeName(QFileInfo(elsewhere).fileName()) + "/books.sqlite"
+                                          : path(elsewhere, "books.sqlite");
+            ASSERT_EQ(symlink(target.constData(), path(data, "books.sqlite").constData()), 0);
             ASSERT_EQ(chmod(QFile::encodeName(elsewhere).constData(), elsewhereMode), 0);
         };
     };
@@ -946,10 +957,57 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
          },
          true},
         {seed,
+         {},
+         [&](const QString&, const QString& elsewhere) {
+             return notAFile("读取", "预写日志", elsewhere + "/books.sqlite-wal", "链接");
+         },
+         [&](const QString& data, const QString& elsewhere) {
+             storeElsewhere(0, 0777)(data, elsewhere);
+             ASSERT_EQ(symlink(path(folder.path(), "unmounted/books.sqlite-wal").constData(),
+                               path(elsewhere, "books.sqlite-wal").constData()),
+                       0);
+         },
+         true},
+        // A store that is no plain file, one whose link the user may not follow, or links that lead round in a ring.
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("打开", "数据库", data + "/books.sqlite", "命名管道");
+         },
+         replace("books.sqlite", [](const QByteArray& path) { return mkfifo(path.constData(), 0666); }),
+         true},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) { return refusal("打开", "数据库", data + "/books.sqlite", denied); },
+         storeElsewhere(0, 0700)},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return refusal("打开", "数据库", data + "/books.sqlite", "链接层层相指，过多或成环");
+         },
+         replace("books.sqlite", linkTo("books.sqlite")),
+         true},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "设置文件", data + "/settings.ini", "套接字");
+         },
+         [&](const QString& data, const QString&) {
+             ASSERT_EQ(unlink(path(data, "settings.ini").constData()), 0);
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             qstrncpy(address.sun_path, path(data, "settings.ini").constData(), sizeof address.sun_path);
+             const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             close(listener);
+         },
+         true},
+        {seed,
          {{".", 0700}},
          [&](const QString& data, const QString&) { return refusal("打开", "数据目录", data, denied); }},
         {restored, {}, [](const QString&, const QString&) { return QString(); }},
         {restored, {}, [](const QString&, const QString&) { return QString(); }, storeElsewhere(0, 0777)},
+        {restored, {}, [](const QString&, const QString&) { return QString(); }, storeElsewhere(0, 0777, true)},
     };
     int number = 0;
     for (const auto& [from, modes, said, arrange, asOwner] : cases) {
@@ -1025,15 +1083,17 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         database.Run("ROLLBACK");
     }
     const int frame = 24 + Database(earlier).Value("PRAGMA page_size").toInt();
-    ASSERT_GT(log.size(), 32 + 2 * frame);
+    ASSERT_GT(log.size(), 32 + 24 + 131072); // so that it has frames of the largest page size that is none
     const auto changed = [](QByteArray bytes, int at) {
         bytes[at] = char(bytes[at] ^ 0x10);
         return bytes;
     };
     // The log with this magic number, and its checksums written anew from its file format in the byte order that the
-    // number names, for its header and each whole frame: as a machine of that order writes it.
-    const auto sealed = [&](QByteArray bytes, quint32 magic) {
+    // number names, for its header and each whole frame of the page size that its header gives: as a machine of that
+    // order writes it.
+    const auto sealed = [](QByteArray bytes, quint32 magic = 0x377f0682) {
         const bool bigEndian = (magic & 1) != 0;
+        const qsizetype frame = 24 + qFromBigEndian<quint32>(bytes.constData() + 8);
         quint32 sum[2] = {0, 0};
         const auto add = [&](qsizetype from, qsizetype size) {
             for (qsizetype at = from; at < from + size; at += 8) {
@@ -1057,7 +1117,14 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         }
         return bytes;
     };
-    ASSERT_EQ(sealed(log, 0x377f0682), log);
+    ASSERT_EQ(sealed(log), log);
+    const auto withPageSize = [&](quint32 size) {
+        QByteArray bytes = log;
+        qToBigEndian(size, bytes.data() + 8);
+        return sealed(bytes);
+    };
+    // A first frame whose page ends in zeros, which a torn one cannot be told from by its checksum alone.
+    const QByteArray zerosAtTheEnd = sealed(QByteArray(log).replace(32 + frame - 100, 100, QByteArray(100, '\0')));
     const QByteArray otherOrder = sealed(log, 0x377f0683);
     // SQLite plays a log of either order into the store that it belongs to.
     for (const QByteArray& played : {log, otherOrder}) {
@@ -1094,9 +1161,14 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         {{file("-wal", log)}, leftBy("预写日志", "-wal")},
         {{file("-wal", log.left(32 + frame))}, leftBy("预写日志", "-wal")},
         {{file("-wal", log.left(32 + frame - 1))}, goesOn}, // its first frame torn
-        {{file("-wal", log.left(32))}, goesOn},             // a header alone
+        {{file("-wal", zerosAtTheEnd)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", zerosAtTheEnd.left(32 + frame - 100))}, goesOn},
+        {{file("-wal", log.left(32))}, goesOn}, // a header alone
         {{file("-wal", otherOrder)}, leftBy("预写日志", "-wal")},
-        {{file("-wal", sealed(log, 0x377f0680))}, goesOn},     // no log's magic number
+        {{file("-wal", sealed(log, 0x377f0680))}, goesOn}, // no log's magic number
+        {{file("-wal", withPageSize(256))}, goesOn},       // no page size of a store
+        {{file("-wal", withPageSize(1000))}, goesOn},
+        {{file("-wal", withPageSize(131072))}, goesOn},
         {{file("-wal", changed(log, 12))}, goesOn},            // a header that its checksum does not match
         {{file("-wal", changed(log, 32 + 8))}, goesOn},        // a first frame of another log
         {{file("-wal", changed(log, 32 + 24 + 100))}, goesOn}, // one that its checksum does not match
