@@ -785,6 +785,12 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
             ASSERT_EQ(chmod(QFile::encodeName(elsewhere).constData(), elsewhereMode), 0);
         };
     };
+    // The refusal of a file beside the store that is a link.
+    const auto isALink = [&](const char* what, const char* suffix) {
+        return [=](const QString& data, const QString&) {
+            return notAFile("读取", what, data + "/books.sqlite" + suffix, "链接");
+        };
+    };
     using Arrange = std::function<void(const QString& data, const QString& elsewhere)>;
     // The file beside the store gives way to a link.
     const auto linkBeside = [&](const char* suffix, const QString& target) -> Arrange {
@@ -897,16 +903,12 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
         // SQLite would follow a link beside the store, and keep or make the file at its end, apart from the store.
         {seed,
          {},
-         [&](const QString& data, const QString&) {
-             return notAFile("读取", "共享内存文件", data + "/books.sqlite-shm", "链接");
-         },
+         isALink("共享内存文件", "-shm"),
          inWalMode(linkBeside("-shm", folder.filePath("unmounted/books.sqlite-shm"))),
          true},
         {seed,
          {},
-         [&](const QString& data, const QString&) {
-             return notAFile("读取", "预写日志", data + "/books.sqlite-wal", "链接");
-         },
+         isALink("预写日志", "-wal"),
          inWalMode([&](const QString& data, const QString& elsewhere) {
              WriteWholeFile(elsewhere + "/books.sqlite-wal", {});
              linkBeside("-wal", elsewhere + "/books.sqlite-wal")(data, elsewhere);
@@ -914,16 +916,12 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
          true},
         {restored,
          {},
-         [&](const QString& data, const QString&) {
-             return notAFile("读取", "预写日志", data + "/books.sqlite-wal", "链接");
-         },
+         isALink("预写日志", "-wal"),
          linkBeside("-wal", folder.filePath("unmounted/books.sqlite-wal")),
          true},
         {crashed,
          {},
-         [&](const QString& data, const QString&) {
-             return notAFile("读取", "回滚日志", data + "/books.sqlite-journal", "链接");
-         },
+         isALink("回滚日志", "-journal"),
          [&](const QString& data, const QString& elsewhere) {
              ASSERT_TRUE(QFile::rename(data + "/books.sqlite-journal", elsewhere + "/books.sqlite-journal"));
              linkBeside("-journal", elsewhere + "/books.sqlite-journal")(data, elsewhere);
@@ -931,9 +929,7 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
          true},
         {seed,
          {},
-         [&](const QString& data, const QString&) {
-             return notAFile("读取", "回滚日志", data + "/books.sqlite-journal", "链接");
-         },
+         isALink("回滚日志", "-journal"),
          linkBeside("-journal", folder.filePath("unmounted/books.sqlite-journal")),
          true},
         // One that lies where a store is to be made, and that cannot be used, is refused before the store is made.
