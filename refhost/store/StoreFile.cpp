@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QUuid>
+#include <QtEndian>
 
 #include <chrono>
 #include <thread>
@@ -228,6 +229,108 @@ void CheckFileBeside(const char* what, const QString& path)
     }
 }
 
+// SQLite would follow a link beside the store, and keep or make the file at its end, apart from the store; and the look
+// at a store reads its journal, which as a fifo would keep it waiting. So each is a plain file of its own, which is
+// known without opening it.
+void CheckKindsBeside(const QString& store)
+{
+    for (const auto& [suffix, what] : FilesBeside) {
+        const QString path = store + suffix;
+        if (struct stat status = {};
+            lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            throw NotAFile("读取", what, path, status.st_mode);
+        }
+    }
+}
+
+// Up to `size` bytes of the file beside the store from `offset` on: as many as there are.
+qsizetype ReadBeside(const char* what, const QString& path, int file, uchar* data, qsizetype size, off_t offset)
+{
+    const ssize_t read = pread(file, data, size_t(size), offset);
+    if (read < 0)
+        throw CannotUse("读取", what, path, SystemReason(errno));
+    return read;
+}
+
+// The checksum of a log, which goes on from its header through its frames: over pairs of 32-bit words, in the byte
+// order that the log's magic number names.
+void AddToChecksum(const uchar* data, qsizetype size, bool bigEndian, quint32 (&sum)[2])
+{
+    const auto word = [&](qsizetype at) {
+        return bigEndian ? qFromBigEndian<quint32>(data + at) : qFromLittleEndian<quint32>(data + at);
+    };
+    for (qsizetype at = 0; at + 8 <= size; at += 8) {
+        sum[0] += word(at) + sum[1];
+        sum[1] += word(at + 4) + sum[0];
+    }
+}
+
+// Whether the log holds a frame that SQLite would play into a store: one whose header, and its first frame after it,
+// are sound and of one log. Whether that frame was committed is left aside: it holds a store's data in any case.
+bool HoldsFrames(const char* what, const QString& log)
+{
+    constexpr qsizetype HeaderSize = 32;
+    constexpr qsizetype FrameHeaderSize = 24;
+    const int file = OpenAsPlainFile("读取", what, log, O_RDONLY);
+    if (file < 0)
+        return false;
+    const auto closeFile = qScopeGuard([&] { close(file); });
+    uchar header[HeaderSize];
+    if (ReadBeside(what, log, file, header, HeaderSize, 0) < HeaderSize)
+        return false;
+    const quint32 magic = qFromBigEndian<quint32>(header);
+    const quint32 pageSize = qFromBigEndian<quint32>(header + 8);
+    if ((magic & ~1u) != 0x377f0682 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return false;
+    const bool bigEndian = (magic & 1) != 0;
+    // The frames' checksum goes on from the header's as it is written.
+    quint32 sum[2] = {qFromBigEndian<quint32>(header + 24), qFromBigEndian<quint32>(header + 28)};
+    quint32 headerSum[2] = {0, 0};
+    AddToChecksum(header, HeaderSize - 8, bigEndian, headerSum);
+    if (headerSum[0] != sum[0] || headerSum[1] != sum[1])
+        return false;
+    std::vector<uchar> frame(FrameHeaderSize + pageSize);
+    if (ReadBeside(what, log, file, frame.data(), qsizetype(frame.size()), HeaderSize) < qsizetype(frame.size()))
+        return false;
+    // Its salts are those of the log's header, and its checksum covers its page number, the store's size that it
+    // commits, and its page.
+    if (memcmp(frame.data() + 8, header + 16, 8) != 0)
+        return false;
+    AddToChecksum(frame.data(), 8, bigEndian, sum);
+    AddToChecksum(frame.data() + FrameHeaderSize, pageSize, bigEndian, sum);
+    return sum[0] == qFromBigEndian<quint32>(frame.data() + 16) && sum[1] == qFromBigEndian<quint32>(frame.data() + 20);
+}
+
+// Whether SQLite would play the journal back into a store that lay beside it: it does so when its first byte is not
+// zero.
+bool IsPlayedBack(const char* what, const QString& journal)
+{
+    const int file = OpenAsPlainFile("读取", what, journal, O_RDONLY);
+    if (file < 0)
+        return false;
+    const auto closeFile = qScopeGuard([&] { close(file); });
+    uchar first = 0;
+    ReadBeside(what, journal, file, &first, 1, 0);
+    return first != 0;
+}
+
+// Before a store is made where none is: SQLite would take into it what an earlier store left beside that place, and
+// mix the two. What holds nothing of a store, such as an empty file or an index without its log, it makes anew.
+void CheckPlaceOfNewStore(const QString& store)
+{
+    for (const auto& [suffix, what] : FilesBeside)
+        CheckFileBeside(what, store + suffix);
+    const auto leftBeside = [&](const char* what, const QString& path) {
+        return Exception(Format("无法创建数据库“%s”：它旁边的%s“%s”是之前的数据库留下的，还存有那个数据库的内容。"
+                                "文件未作改动，请把那个数据库放回原处，或移走这个文件，或改用其他数据目录。",
+                                store, what, path));
+    };
+    if (const QString log = store + "-wal"; HoldsFrames("预写日志", log))
+        throw leftBeside("预写日志", log);
+    if (const QString journal = store + "-journal"; IsPlayedBack("回滚日志", journal))
+        throw leftBeside("回滚日志", journal);
+}
+
 // That the host's connection will be able to write the store and the files beside it: checked before a look that
 // makes or changes a file there, and again after the look. It opens the store, and so comes only while no connection
 // of this process holds a lock on it.
@@ -297,7 +400,10 @@ QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made)
     const QString path = dataFolder.filePath("books.sqlite");
     // SQLite keeps the files beside a store at the end of its links, and makes them in that folder.
     const QString store = FollowToFile("打开", "数据库", path);
+    const QString place = store.isEmpty() ? path : store;
+    CheckKindsBeside(place);
     if (store.isEmpty()) {
+        CheckPlaceOfNewStore(path);
         CreateStore(path, dataFolder, enterprises, made);
     } else {
         const QString folder = QFileInfo(store).path();
@@ -307,7 +413,7 @@ QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made)
             throw Exception(
                 Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", store));
     }
-    CheckWritable(store.isEmpty() ? path : store);
+    CheckWritable(place);
     return path;
 }
 

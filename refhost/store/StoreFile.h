@@ -12,8 +12,9 @@ namespace refhost {
 /// timeout, one that the user may not read, one that the user may not write with the files beside it, and one whose
 /// interrupted write the user may not undo; each with its reason, and before anything there is changed. A store that
 /// is a link is looked at, with the files beside it and its folder, at the link's end; a link that leads nowhere is
-/// refused. A store that it makes is noted in `made`, with what its samples wrote; a store that it fails to make leaves
-/// nothing behind.
+/// refused. So is a file beside the store that is a link or no plain file, and, where a store is to be made, one that
+/// holds something of an earlier store, which SQLite would take into the new one. A store that it makes is noted in
+/// `made`, with what its samples wrote; a store that it fails to make leaves nothing behind.
 QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made = nullptr);
 
 } // namespace refhost

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QtEndian>
 
 #include <latch>
 #include <optional>
@@ -21,7 +22,9 @@
 #include <thread>
 
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace refhost;
@@ -549,6 +552,8 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
     ASSERT_TRUE(QDir().mkpath(closed + "/data") && QFile::setPermissions(closed, ReadOnly | QFile::WriteOwner));
     const QString file = folder.filePath("file");
     WriteWholeFile(file, "not a folder");
+    const QString ring = folder.filePath("ring");
+    ASSERT_EQ(symlink("ring", QFile::encodeName(ring).constData()), 0);
 
     const auto cannotWrite = [](const char* what, const QString& path, const QString& reason) {
         return Format("无法写入%s“%s”：%s。请让当前用户可以写入它，或改用其他数据目录。", what, path, reason);
@@ -573,6 +578,10 @@ TEST(Store, AStoreOrFolderThatCannotBeWrittenIsRefusedAtOnceWithTheReason)
          Format("无法打开数据目录“%s”：“%s”是普通文件，不是文件夹。请改用其他数据目录。", file, file)},
         {[&] { const DataFolder held(file + "/new"); },
          Format("无法打开数据目录“%s”：“%s”是普通文件，不是文件夹。请改用其他数据目录。", file + "/new", file)},
+        // Whatever else keeps the system from finding it is no folder that is missing.
+        {[&] { const DataFolder held(ring + "/data"); },
+         Format("无法打开数据目录“%s”：链接层层相指，过多或成环。请让当前用户可以打开它，或改用其他数据目录。",
+                ring + "/data")},
     };
     for (const auto& [start, said] : cases) {
         if (geteuid() != 0 && said.contains(others))
@@ -760,7 +769,7 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
         return [=](const QByteArray& path) { return symlink(QFile::encodeName(target).constData(), path.constData()); };
     };
     // The store with the files beside it moves elsewhere, and a link to it takes its place.
-    const auto storeElsewhere = [&](mode_t wal, mode_t elsewhereMode) {
+    const auto storeElsewhere = [&](mode_t wal, mode_t elsewhereMode, bool relative = false) {
         return [=](const QString& data, const QString& elsewhere) {
             for (const char* suffix : {"", "-wal"}) {
                 if (QFile::exists(data + "/books.sqlite" + suffix)) {
@@ -770,11 +779,36 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
             if (wal != 0) {
                 ASSERT_EQ(chmod(path(elsewhere, "books.sqlite-wal").constData(), wal), 0);
             }
-            ASSERT_EQ(symlink(path(elsewhere, "books.sqlite").constData(), path(data, "books.sqlite").constData()), 0);
+            const QByteArray target = relative
+                                          ? "../" + QFile::encodeName(QFileInfo(elsewhere).fileName()) + "/books.sqlite"
+                                          : path(elsewhere, "books.sqlite");
+            ASSERT_EQ(symlink(target.constData(), path(data, "books.sqlite").constData()), 0);
             ASSERT_EQ(chmod(QFile::encodeName(elsewhere).constData(), elsewhereMode), 0);
         };
     };
+    // The refusal of a file beside the store that is a link.
+    const auto isALink = [&](const char* what, const char* suffix) {
+        return [=](const QString& data, const QString&) {
+            return notAFile("读取", what, data + "/books.sqlite" + suffix, "链接");
+        };
+    };
     using Arrange = std::function<void(const QString& data, const QString& elsewhere)>;
+    // The file beside the store gives way to a link.
+    const auto linkBeside = [&](const char* suffix, const QString& target) -> Arrange {
+        return [=](const QString& data, const QString&) {
+            const QByteArray beside = path(data, "books.sqlite") + suffix;
+            ASSERT_TRUE(unlink(beside.constData()) == 0 || errno == ENOENT);
+            ASSERT_EQ(symlink(QFile::encodeName(target).constData(), beside.constData()), 0);
+        };
+    };
+    // As the host leaves its store, which has then no log beside it.
+    const auto inWalMode = [](const Arrange& then) -> Arrange {
+        return [=](const QString& data, const QString& elsewhere) {
+            Database(data + "/books.sqlite").Run("PRAGMA journal_mode = WAL");
+            ASSERT_FALSE(QFile::exists(data + "/books.sqlite-wal"));
+            then(data, elsewhere);
+        };
+    };
     const struct {
         QString store;                                 // the folder whose store is taken
         std::vector<std::pair<QString, mode_t>> modes; // the folder's is ".", and the others' are 0777 and 0666
@@ -867,11 +901,110 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
          },
          replace("books.sqlite", linkTo(folder.filePath("unmounted/books.sqlite"))),
          true},
+        // SQLite would follow a link beside the store, and keep or make the file at its end, apart from the store.
+        {seed,
+         {},
+         isALink("共享内存文件", "-shm"),
+         inWalMode(linkBeside("-shm", folder.filePath("unmounted/books.sqlite-shm"))),
+         true},
+        {seed,
+         {},
+         isALink("预写日志", "-wal"),
+         inWalMode([&](const QString& data, const QString& elsewhere) {
+             WriteWholeFile(elsewhere + "/books.sqlite-wal", {});
+             linkBeside("-wal", elsewhere + "/books.sqlite-wal")(data, elsewhere);
+         }),
+         true},
+        {restored,
+         {},
+         isALink("预写日志", "-wal"),
+         linkBeside("-wal", folder.filePath("unmounted/books.sqlite-wal")),
+         true},
+        {crashed,
+         {},
+         isALink("回滚日志", "-journal"),
+         [&](const QString& data, const QString& elsewhere) {
+             ASSERT_TRUE(QFile::rename(data + "/books.sqlite-journal", elsewhere + "/books.sqlite-journal"));
+             linkBeside("-journal", elsewhere + "/books.sqlite-journal")(data, elsewhere);
+         },
+         true},
+        {seed,
+         {},
+         isALink("回滚日志", "-journal"),
+         linkBeside("-journal", folder.filePath("unmounted/books.sqlite-journal")),
+         true},
+        // One that lies where a store is to be made, and that cannot be used, is refused before the store is made.
+        {crashed,
+         {{"books.sqlite-shm", 0644}},
+         [&](const QString& data, const QString&) {
+             return refusal("写入", "共享内存文件", data + "/books.sqlite-shm", denied);
+         },
+         [&](const QString& data, const QString&) {
+             for (const char* name : {"books.sqlite", "books.sqlite-journal"})
+                 ASSERT_EQ(unlink(path(data, name).constData()), 0);
+         }},
+        // The look at a store reads its journal, and would wait for a writer of a fifo.
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "回滚日志", data + "/books.sqlite-journal", "命名管道");
+         },
+         [&](const QString& data, const QString&) {
+             ASSERT_EQ(mkfifo(path(data, "books.sqlite-journal").constData(), 0666), 0);
+         },
+         true},
+        {seed,
+         {},
+         [&](const QString&, const QString& elsewhere) {
+             return notAFile("读取", "预写日志", elsewhere + "/books.sqlite-wal", "链接");
+         },
+         [&](const QString& data, const QString& elsewhere) {
+             storeElsewhere(0, 0777)(data, elsewhere);
+             ASSERT_EQ(symlink(path(folder.path(), "unmounted/books.sqlite-wal").constData(),
+                               path(elsewhere, "books.sqlite-wal").constData()),
+                       0);
+         },
+         true},
+        // A store that is no plain file, one whose link the user may not follow, or links that lead round in a ring.
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("打开", "数据库", data + "/books.sqlite", "命名管道");
+         },
+         replace("books.sqlite", [](const QByteArray& path) { return mkfifo(path.constData(), 0666); }),
+         true},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) { return refusal("打开", "数据库", data + "/books.sqlite", denied); },
+         storeElsewhere(0, 0700)},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return refusal("打开", "数据库", data + "/books.sqlite", "链接层层相指，过多或成环");
+         },
+         replace("books.sqlite", linkTo("books.sqlite")),
+         true},
+        {seed,
+         {},
+         [&](const QString& data, const QString&) {
+             return notAFile("读取", "设置文件", data + "/settings.ini", "套接字");
+         },
+         [&](const QString& data, const QString&) {
+             ASSERT_EQ(unlink(path(data, "settings.ini").constData()), 0);
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             qstrncpy(address.sun_path, path(data, "settings.ini").constData(), sizeof address.sun_path);
+             const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             close(listener);
+         },
+         true},
         {seed,
          {{".", 0700}},
          [&](const QString& data, const QString&) { return refusal("打开", "数据目录", data, denied); }},
         {restored, {}, [](const QString&, const QString&) { return QString(); }},
         {restored, {}, [](const QString&, const QString&) { return QString(); }, storeElsewhere(0, 0777)},
+        {restored, {}, [](const QString&, const QString&) { return QString(); }, storeElsewhere(0, 0777, true)},
     };
     int number = 0;
     for (const auto& [from, modes, said, arrange, asOwner] : cases) {
@@ -912,6 +1045,167 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
         } else {
             EXPECT_EQ(FolderContents(data) + FolderContents(elsewhere), before);
         }
+    }
+}
+
+// A store is made anew only where nothing beside its place holds something of an earlier store, which SQLite would
+// take into the new one: a log with a sound frame, or a journal that it would play back. Such a file, and one that is
+// no plain file, refuses the start before anything is made. What holds nothing, such as an empty log, a log whose
+// first frame is torn or not its own, a journal whose first byte is zero, or an index without a log, SQLite makes anew.
+TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
+{
+    const QTemporaryDir folder;
+    // What a store of 20 enterprises leaves when the program that has it open is killed: in WAL mode, commits that are
+    // only in its log and that log's index; in rollback mode, the journal of a write that it had begun.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("earlier")));
+    const QString earlier = PrepareStore(folder.filePath("earlier"), 20);
+    QByteArray storeOfLog, log, index, journal;
+    {
+        Database database(earlier);
+        database.Run("PRAGMA journal_mode = WAL");
+        database.Run("PRAGMA wal_autocheckpoint = 0");
+        storeOfLog = ReadWholeFile(earlier, 1 << 26);
+        database.Run("UPDATE agents SET name = name || '·'");
+        database.Run("UPDATE kjsdsbgb SET bz = 'earlier'");
+        log = ReadWholeFile(earlier + "-wal", 1 << 26);
+        index = ReadWholeFile(earlier + "-shm", 1 << 26);
+    }
+    {
+        Database database(earlier);
+        database.Run("PRAGMA journal_mode = DELETE");
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        journal = ReadWholeFile(earlier + "-journal", 1 << 26);
+        database.Run("ROLLBACK");
+    }
+    const int frame = 24 + Database(earlier).Value("PRAGMA page_size").toInt();
+    ASSERT_GT(log.size(), 32 + 24 + 131072); // so that it has frames of the largest page size that is none
+    const auto changed = [](QByteArray bytes, int at) {
+        bytes[at] = char(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    // The log with this magic number, and its checksums written anew from its file format in the byte order that the
+    // number names, for its header and each whole frame of the page size that its header gives: as a machine of that
+    // order writes it.
+    const auto sealed = [](QByteArray bytes, quint32 magic = 0x377f0682) {
+        const bool bigEndian = (magic & 1) != 0;
+        const qsizetype frame = 24 + qFromBigEndian<quint32>(bytes.constData() + 8);
+        quint32 sum[2] = {0, 0};
+        const auto add = [&](qsizetype from, qsizetype size) {
+            for (qsizetype at = from; at < from + size; at += 8) {
+                const auto* word = reinterpret_cast<const uchar*>(bytes.constData() + at);
+                sum[0] += (bigEndian ? qFromBigEndian<quint32>(word) : qFromLittleEndian<quint32>(word)) + sum[1];
+                sum[1] +=
+                    (bigEndian ? qFromBigEndian<quint32>(word + 4) : qFromLittleEndian<quint32>(word + 4)) + sum[0];
+            }
+        };
+        const auto put = [&](qsizetype at) {
+            qToBigEndian(sum[0], bytes.data() + at);
+            qToBigEndian(sum[1], bytes.data() + at + 4);
+        };
+        qToBigEndian(magic, bytes.data());
+        add(0, 24);
+        put(24);
+        for (qsizetype at = 32; at + frame <= bytes.size(); at += frame) {
+            add(at, 8);
+            add(at + 24, frame - 24);
+            put(at + 16);
+        }
+        return bytes;
+    };
+    ASSERT_EQ(sealed(log), log);
+    const auto withPageSize = [&](quint32 size) {
+        QByteArray bytes = log;
+        qToBigEndian(size, bytes.data() + 8);
+        return sealed(bytes);
+    };
+    // A first frame whose page ends in zeros, which a torn one cannot be told from by its checksum alone.
+    const QByteArray zerosAtTheEnd = sealed(QByteArray(log).replace(32 + frame - 100, 100, QByteArray(100, '\0')));
+    const QByteArray otherOrder = sealed(log, 0x377f0683);
+    // SQLite plays a log of either order into the store that it belongs to.
+    for (const QByteArray& played : {log, otherOrder}) {
+        const QTemporaryDir again;
+        WriteWholeFile(again.filePath("books.sqlite"), storeOfLog);
+        WriteWholeFile(again.filePath("books.sqlite-wal"), played);
+        Database database(again.filePath("books.sqlite"));
+        EXPECT_EQ(database.Value("SELECT count(*) FROM agents WHERE name LIKE '%·'").toInt(), 20);
+    }
+
+    using Make = std::function<void(const QString& store)>;
+    const auto file = [](const char* suffix, const QByteArray& content) -> Make {
+        return [=](const QString& store) { WriteWholeFile(store + suffix, content); };
+    };
+    const auto leftBy = [](const char* what, const char* suffix) {
+        return [=](const QString& store) {
+            return Format("无法创建数据库“%s”：它旁边的%s“%s”是之前的数据库留下的，还存有那个数据库的内容。"
+                          "文件未作改动，请把那个数据库放回原处，或移走这个文件，或改用其他数据目录。",
+                          store, what, store + suffix);
+        };
+    };
+    const auto notAFile = [](const char* what, const char* suffix, const char* kind) {
+        return [=](const QString& store) {
+            return Format("无法读取%s“%s”：它是%s，不是普通文件。请移走它，或改用其他数据目录。", what, store + suffix,
+                          kind);
+        };
+    };
+    const auto goesOn = [](const QString&) { return QString(); };
+    const struct {
+        std::vector<Make> beside;
+        std::function<QString(const QString& store)> said; // empty when the host starts
+    } cases[] = {
+        {{file("-wal", log), file("-shm", index)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", log)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", log.left(32 + frame))}, leftBy("预写日志", "-wal")},
+        {{file("-wal", log.left(32 + frame - 1))}, goesOn}, // its first frame torn
+        {{file("-wal", zerosAtTheEnd)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", zerosAtTheEnd.left(32 + frame - 100))}, goesOn},
+        {{file("-wal", log.left(32))}, goesOn}, // a header alone
+        {{file("-wal", otherOrder)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", sealed(log, 0x377f0680))}, goesOn}, // no log's magic number
+        {{file("-wal", withPageSize(256))}, goesOn},       // no page size of a store
+        {{file("-wal", withPageSize(1000))}, goesOn},
+        {{file("-wal", withPageSize(131072))}, goesOn},
+        {{file("-wal", changed(log, 12))}, goesOn},            // a header that its checksum does not match
+        {{file("-wal", changed(log, 32 + 8))}, goesOn},        // a first frame of another log
+        {{file("-wal", changed(log, 32 + 24 + 100))}, goesOn}, // one that its checksum does not match
+        {{file("-wal", {}), file("-shm", index)}, goesOn},
+        {{file("-shm", index)}, goesOn},
+        {{file("-journal", journal)}, leftBy("回滚日志", "-journal")},
+        {{file("-journal", journal.left(1))}, leftBy("回滚日志", "-journal")},
+        {{file("-journal", QByteArray(journal).replace(0, 1, QByteArray(1, '\0')))}, goesOn}, // one that has ended
+        {{file("-journal", {})}, goesOn},
+        {{[](const QString& store) { ASSERT_EQ(mkfifo(QFile::encodeName(store + "-journal").constData(), 0666), 0); }},
+         notAFile("回滚日志", "-journal", "命名管道")},
+        {{[](const QString& store) { ASSERT_TRUE(QDir().mkpath(store + "-wal")); }},
+         notAFile("预写日志", "-wal", "文件夹")},
+        {{[&](const QString& store) {
+             ASSERT_EQ(symlink(QFile::encodeName(folder.filePath("unmounted/books.sqlite-wal")).constData(),
+                               QFile::encodeName(store + "-wal").constData()),
+                       0);
+         }},
+         notAFile("预写日志", "-wal", "链接")},
+    };
+    int number = 0;
+    for (const auto& [beside, said] : cases) {
+        const QString data = folder.filePath(QString::number(++number));
+        SCOPED_TRACE(number);
+        const QString store = data + "/books.sqlite";
+        ASSERT_TRUE(QDir().mkpath(data));
+        for (const Make& make : beside)
+            make(store);
+        const QStringList before = FolderContents(data);
+
+        const QString failure = StartOn(data);
+        EXPECT_EQ(failure, said(store));
+        if (!failure.isEmpty()) {
+            EXPECT_EQ(FolderContents(data), before);
+            continue;
+        }
+        Database database(store);
+        EXPECT_EQ(database.Value("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(database.Value("SELECT count(*) FROM agents").toInt(), 3);
+        EXPECT_EQ(database.Value("SELECT count(*) FROM agents WHERE name LIKE '%·'").toInt(), 0);
     }
 }
 
