@@ -166,6 +166,8 @@ void Database::Fail(const QSqlError& error, std::chrono::milliseconds waited) co
     if ((code & 0xff) == SqliteBusy)
         throw Busy(m_shownPath, waited);
     m_log(Format("数据库“%s”：%s（SQLite 错误码 %d，%s）", m_path, error.databaseText(), code, error.driverText()));
+    if ((code & 0xff) == SqliteCorrupt || (code & 0xff) == SqliteNotADatabase)
+        throw Damaged(QString::fromUtf8(StoreFailure(m_shownPath, code).what()));
     throw StoreFailure(m_shownPath, code);
 }
 

@@ -104,7 +104,8 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises, M
 
 enum class StoreState { Sound, Damaged };
 
-// A store that another connection keeps from the look is not damaged: its `Database::Busy` goes to the caller.
+// A store that another connection keeps from the look is not damaged, nor one that the disk or the system fails: their
+// failures go to the caller, which would otherwise tell the user to put an older copy in place of a sound store.
 StoreState LookThrough(const QString& path, Database::Access access)
 {
     try {
@@ -112,9 +113,7 @@ StoreState LookThrough(const QString& path, Database::Access access)
         return database.Value("PRAGMA user_version") == StoreVersion && database.Value("PRAGMA quick_check") == "ok"
                    ? StoreState::Sound
                    : StoreState::Damaged;
-    } catch (const Database::Busy&) {
-        throw;
-    } catch (const Exception&) {
+    } catch (const Database::Damaged&) {
         return StoreState::Damaged;
     }
 }

@@ -397,6 +397,14 @@ TEST(StoreFailure, AStoreThatCannotBeOpenedThoughTheUserMayReadAndWriteItIsToldS
     }
     EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store));
     EXPECT_EQ(Matching(Warnings::said, SqliteWords(store, "14")).size(), 1) << qPrintable(Warnings::said.join('\n'));
+    // The start's look at it says the same, rather than that a sound store is damaged and is to be put back.
+    failure.clear();
+    try {
+        PrepareStore(QDir(deep), 3);
+    } catch (const Exception&) {
+        failure = CurrentExceptionMessage();
+    }
+    EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store));
 }
 
 // A disk that is mounted read-only is named as the reason, whoever the user is.
