@@ -3,6 +3,13 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+/// How many times each case runs; once where only whether it works is to be seen.
+extern int Runs;
+
+/// The middle one of the figures, of which there must be some.
+double Median(std::vector<double> values);
 
 /// The milliseconds that the work takes.
 double Timed(const std::function<void()>& work);
@@ -21,3 +28,5 @@ void Export();
 void Memory();
 /// What that second process does: prints its peak in megabytes and its milliseconds for each enterprise.
 void RunBatchInRealHost(const QString& dataFolder);
+/// The option that makes this program that second process, followed by the data folder.
+inline constexpr char RealHostOption[] = "--real-host";

@@ -35,8 +35,10 @@ class ExportHost : public TestHost
 public:
     ExportHost() : TestHost(1)
     {
-        const DeclarationKey key{FourReportsAgent, WorkingMonth};
-        std::vector<IncomeRow> rows(Rows, books.Rows(key).front());
+        const DeclarationKey key{FourReportsAgent, books.WorkingMonth()};
+        const std::vector<IncomeRow> entered = books.Rows(key);
+        Check(!entered.empty(), "the sample enterprise has income rows in the working month");
+        std::vector<IncomeRow> rows(Rows, entered.front());
         for (int number = 0; IncomeRow & row : rows) {
             ++number;
             row.taxpayer = {IdentityCard, Format("000000%d", number), Format("测试%d", number)};
@@ -66,12 +68,13 @@ void Export()
 
     const auto ours = [&] {
         Do([&] { Click(Shown(screen, "btnPLExport")); }, {Choose(host.dataFolder.path())});
-        Check(host.messages.last() == "导出完成,共导出1份", "the report is exported");
+        Check(host.messages.endsWith("导出完成,共导出1份"), "the report is exported");
         return host.waited;
     };
     const auto baseline = [&] {
-        const QString exported =
-            QDirIterator(host.dataFolder.path(), {"*.xls"}, QDir::Files, QDirIterator::Subdirectories).next();
+        QDirIterator files(host.dataFolder.path(), {"*.xls"}, QDir::Files, QDirIterator::Subdirectories);
+        Check(files.hasNext(), "the exported workbook is there");
+        const QString exported = files.next();
         return RunPython(host.dataFolder.path(), WriteWithXlwt, {exported, QString::number(Rows)}).toDouble();
     };
     Compare("export", ours, baseline);

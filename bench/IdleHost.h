@@ -8,13 +8,24 @@
 
 #include <random>
 
+/// What the idle services count and keep. It is made before the host and goes after it, since the screens that the
+/// host frees at its end still call those services.
+struct IdleCounts {
+    explicit IdleCounts(int enterprises) : steps(enterprises + 1, QYMODE_BB) {}
+
+    long calls = 0;
+    /// The step that each enterprise is on, by its id.
+    std::vector<int> steps;
+};
+
 /// A host whose batch services do no work: an enterprise that is processed just moves on to the next step.
 /// It counts the calls, so that a baseline can show that it makes as many as the module.
-class IdleHost : public TestHost
+class IdleHost : public IdleCounts, public TestHost
 {
 public:
-    explicit IdleHost(int enterprises) : TestHost(0), m_steps(enterprises + 1, QYMODE_BB)
+    explicit IdleHost(int enterprises) : IdleCounts(enterprises), TestHost(0)
     {
+        const QString month = books.WorkingMonth();
         std::vector<refhost::AgentRecord> agents;
         std::vector<refhost::DeclarationRecord> declarations;
         std::minstd_rand random(1);
@@ -23,16 +34,14 @@ public:
             for (int length = 0; length < 4; ++length)
                 name += QChar(0x4E00 + int(random() % 20000));
             agents.push_back({id, QString::number(id), name + "有限公司"});
-            declarations.push_back({.key = {id, WorkingMonth}});
+            declarations.push_back({.key = {id, month}});
         }
         services->Set<IKjywrInfoManager>(Make<Agents>(agents));
         services->Set<IPLCLDQYYWK>(Make<Batch>(*this));
-        services->Set<IUserConfig>(Make<Config>(*this));
-        services->Set<IDLBManager>(Make<Agency>(*this));
-        services->Set<ISBInfo>(Make<Context>(*this, declarations));
+        services->Set<IUserConfig>(Make<Config>(*this, database));
+        services->Set<IDLBManager>(Make<Agency>(*this, month));
+        services->Set<ISBInfo>(Make<Context>(*this, books, declarations));
     }
-
-    long calls = 0;
 
 private:
     struct Agents : TInterfacedObject<IKjywrInfoManager> {
@@ -59,18 +68,18 @@ private:
     };
 
     struct Batch : TInterfacedObject<IPLCLDQYYWK> {
-        explicit Batch(IdleHost& owner) : host(owner) {}
+        explicit Batch(IdleCounts& owner) : host(owner) {}
         void SetProgress(const Ref<IProgressView>&) override {}
         void BeginLoad() override {}
         int CheckKjywr(const Ref<IKjywrInfo>& agent, TQYMode mode) override
         {
             ++host.calls;
-            return host.m_steps[agent->GetKjywrId()] != mode;
+            return host.steps[agent->GetKjywrId()] != mode;
         }
         int ProcessKjywr(const Ref<IKjywrInfo>& agent, TQYMode mode, int) override
         {
             ++host.calls;
-            host.m_steps[agent->GetKjywrId()] = mode + 1;
+            host.steps[agent->GetKjywrId()] = mode + 1;
             return 0;
         }
         Ref<IPLCLStepResult> GetFKResult() override { return figures; }
@@ -79,27 +88,27 @@ private:
         Ref<IPLCLStepResult> GetBBResult() override { return figures; }
         Ref<IPLCLDQYYWLJ> GetLastResult() override { return success; }
 
-        IdleHost& host;
+        IdleCounts& host;
         Ref<IPLCLStepResult> figures = Make<Figures>();
         Ref<IPLCLDQYYWLJ> success = Make<Success>();
     };
 
     struct Config : refhost::UserConfig {
-        explicit Config(IdleHost& owner) : UserConfig(owner.database), host(owner) {}
+        Config(IdleCounts& owner, refhost::Database& database) : UserConfig(database), host(owner) {}
         QString ReadValue(const QString&, const QString&, const QString& fallback) override { return fallback; }
         void WriteValue(const QString&, const QString&, const QString&) override { ++host.calls; }
-        IdleHost& host;
+        IdleCounts& host;
     };
 
     struct Agency : refhost::AgencyManager {
-        using AgencyManager::AgencyManager;
+        Agency(refhost::Host& owner, QString workingMonth) : AgencyManager(owner), month(std::move(workingMonth)) {}
         QString GetSDYF() override { return month; }
-        QString month = WorkingMonth;
+        QString month;
     };
 
     struct Context : refhost::DeclarationContext {
-        Context(IdleHost& owner, const std::vector<refhost::DeclarationRecord>& declarations)
-            : DeclarationContext(owner.books), host(owner), list(Make<refhost::DeclarationList>(declarations))
+        Context(IdleCounts& owner, refhost::Books& books, const std::vector<refhost::DeclarationRecord>& declarations)
+            : DeclarationContext(books), host(owner), list(Make<refhost::DeclarationList>(declarations))
         {
         }
         Ref<IDeclareInfos> GetSBListOfSDYF(const QString&, int) override
@@ -107,9 +116,7 @@ private:
             ++host.calls;
             return list;
         }
-        IdleHost& host;
+        IdleCounts& host;
         Ref<IDeclareInfos> list;
     };
-
-    std::vector<int> m_steps;
 };

@@ -27,22 +27,21 @@ struct Measures {
 
 Measures MedianOfRuns(int enterprises)
 {
-    std::array<double, 3> peaks;
-    std::array<double, 3> times;
-    for (std::size_t run = 0; run < peaks.size(); ++run) {
+    std::vector<double> peaks;
+    std::vector<double> times;
+    for (int run = 0; run < std::min(Runs, 3); ++run) {
         const QTemporaryDir folder;
         PrepareStore(folder.path(), enterprises);
         QProcess host;
         host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        host.start(QCoreApplication::applicationFilePath(), {folder.path()});
+        host.start(QCoreApplication::applicationFilePath(), {RealHostOption, folder.path()});
         Check(host.waitForFinished(-1) && host.exitCode() == 0, "the host gets through the batch");
         const QByteArrayList figures = host.readAllStandardOutput().simplified().split(' ');
-        peaks[run] = figures.value(0).toDouble();
-        times[run] = figures.value(1).toDouble();
+        Check(figures.size() == 2, "the host tells its peak and its time");
+        peaks.push_back(figures[0].toDouble());
+        times.push_back(figures[1].toDouble());
     }
-    std::ranges::sort(peaks);
-    std::ranges::sort(times);
-    return {peaks[1], times[1]};
+    return {Median(peaks), Median(times)};
 }
 
 } // namespace

@@ -7,17 +7,14 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr int Runs = 7;
+int Runs = 7;
 
 double Median(std::vector<double> values)
 {
+    Check(!values.empty(), "a case has run");
     std::ranges::sort(values);
     return values[values.size() / 2];
 }
-
-} // namespace
 
 double Timed(const std::function<void()>& work)
 {
@@ -46,10 +43,15 @@ try {
     UseOffscreenDisplay();
     const QApplication application(argc, argv);
     refhost::SetUpChineseInterface();
-    if (argc > 1) {
-        RunBatchInRealHost(argv[1]);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments[0] == RealHostOption) {
+        RunBatchInRealHost(arguments[1]);
         return 0;
     }
+    if (arguments == QStringList{"--once"})
+        Runs = 1;
+    else
+        Check(arguments.isEmpty(), "usage: velmora-bench [--once]");
     for (const auto benchmark : {GridOpen, BatchSort, BatchCheckAll, BatchRun, BatchProgress, Export, Memory})
         benchmark();
     return 0;
