@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace refhost {
 
@@ -258,9 +259,29 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (RefuseCloseAtWork())
         return;
+    const GuardLocker closing(m_closing);
     if (Page* batch = PageOf(BatchScreen); batch && !ClosePage(*batch))
         return;
     event->accept();
+}
+
+// The window system's close comes to the window's handle, which is made when it is first shown.
+void MainWindow::showEvent(QShowEvent* event)
+{
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    QMainWindow::showEvent(event);
+}
+
+// Qt lets the window system's close through a modal window to a window that is in a close of its own, such as while a
+// screen asks whether it may close, and there takes it for done without asking. That question holds it instead.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == windowHandle() && m_closing.IsLocked()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // One box at a time and never at once: a failing paint handler would raise the next while this one is open.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Scopes.h"
 #include "refhost/shell/BlockedClose.h"
 #include "refhost/shell/Dialogs.h"
 #include "refhost/shell/Module.h"
@@ -36,6 +37,8 @@ protected:
     void MainFrameProc(TMessage& message) override;
     void CopyDataReceived(int code, const QString& text) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Page;
@@ -58,6 +61,8 @@ private:
     QTabWidget* m_pages;
     BusyWindow* m_waitWindow;
     bool m_reportingFailure = false;
+    /// Held while the host's own close asks the screens whether they may close.
+    Guard m_closing;
     QTimer* m_closeWhenUnblocked;
     std::optional<Module> m_module;
     std::unique_ptr<BlockedCloseWatch> m_blockedClose;

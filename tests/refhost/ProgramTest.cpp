@@ -1,8 +1,10 @@
+#include "platform/controls/VirtualStringTree.h"
 #include "refhost/shell/Dialogs.h"
 #include "refhost/shell/MainWindow.h"
 #include "refhost/store/DataFolder.h"
 #include "refhost/store/Files.h"
 #include "refhost/store/StoreFile.h"
+#include "tests/support/Documents.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/Replies.h"
 #include "tests/support/TestHost.h"
@@ -493,6 +495,58 @@ TEST(Program, ACloseThatAModalWindowBlocksIsRefusedAtWorkAndOtherwiseDoneWhenItG
     }});
     Application->OnException("第3家企业未能处理");
     EXPECT_TRUE(WaitFor([&] { return user.AllGiven() && !host.isVisible(); }));
+}
+
+// A close that comes while the host's own close asks whether the imports may be lost: Qt lets the window system's
+// close through the question to a window that is in its own close. It is refused as any close while a screen is at
+// work, and so never taken for a yes: after a no the host stays and asks no more.
+TEST(Program, ACloseWhileTheHostsOwnCloseAsksIsHeldByItsQuestion)
+{
+    const QTemporaryDir folder;
+    MainWindow host({.dataFolder = folder.path()});
+    host.show();
+    ASSERT_TRUE(host.OpenScreen(BatchScreen));
+    ASSERT_TRUE(WaitFor([] { return std::ranges::none_of(Application->Forms(), IsUnsettled); }));
+    Click(Child<QWidget>(&host, "imgPLDR"));
+    const QString workbook = WriteDividends(folder.path(), Format("(%d, 1234.5)", int(PlainAgent)));
+    {
+        const Replies user({[&](QWidget* dialog) { ChooseFile(dialog, workbook); },
+                            [](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); }});
+        Click(Child<QWidget>(&host, "btnImport"));
+        ASSERT_TRUE(user.AllGiven());
+    }
+    ASSERT_EQ(Child<TVirtualStringTree>(&host, "vstPLDR")->RootNodeCount(), 1);
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        QStringList asked;
+        Replies user({[&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_TRUE(box);
+            asked += box->text();
+            // As the window system delivers it, and as the watch hears of it under a modal window.
+            host.statusBar()->clearMessage();
+            QCloseEvent close;
+            QCoreApplication::sendEvent(host.windowHandle(), &close);
+            host.CloseBlocked();
+            QThread::msleep(100);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(host.isVisible() && box->isVisible());
+            EXPECT_EQ(host.statusBar()->currentMessage(), "正在处理，处理完成后才能关闭本程序。");
+            Click(box->button(yes ? QMessageBox::Yes : QMessageBox::No));
+        }});
+        user.OnUnexpected = [&](QWidget* window) {
+            const auto* box = qobject_cast<QMessageBox*>(window);
+            asked += box ? box->text() : window->windowTitle();
+            qobject_cast<QDialog*>(window)->reject();
+        };
+        host.CloseBlocked(); // as when a box has gone that held the close: the host then closes itself
+        EXPECT_TRUE(WaitFor([&] { return user.AllGiven(); }));
+        QThread::msleep(200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, QStringList{"退出个税批量处理后导入信息将会丢失，是否退出？"});
+        EXPECT_EQ(host.isVisible(), !yes);
+    }
 }
 
 // On X11 the window manager's close of a window that a modal one blocks never reaches the window. The watch hears of
