@@ -365,6 +365,17 @@ TEST(Filing, AMediaAnswerThatNoDeclarationAwaitsSaysWhatBecameOfItsSend)
              return Import{&host.books, file};
          },
          NotMadeHere},
+        // The store kept the name of the earlier send, and only the serial tells that it never made this one.
+        {"sent from a store that was then put back from a copy made after an earlier send of the declaration",
+         [&](TestHost& host, auto&, std::optional<StoreCopy>& copy) {
+             host.books.SendByMedia({wages});
+             host.books.RevokeMedia({wages});
+             copy.emplace(host.database, host.dataFolder.filePath("copy.sqlite"));
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             copy->PutBack();
+             return Import{&host.books, file};
+         },
+         NotMadeHere},
         {"sent from a store that was then put back from a copy of before, and sent again past the file's name",
          [&](TestHost& host, auto&, std::optional<StoreCopy>& copy) {
              copy.emplace(host.database, host.dataFolder.filePath("copy.sqlite"));
@@ -452,6 +463,29 @@ TEST(Filing, AMediaAnswerIsAppliedToTheDeclarationsThatAwaitItAlone)
     EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0611).state, SBSTATE_DECLARED_UNPAID);
     EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0636).state, SBSTATE_NO_FEEDBACK);
     EXPECT_EQ(host.books.ReadFeedbackFile(FourReportsAgent, again.feedbackFile).at(0).key, shares);
+}
+
+// Each declaration keeps the name of its own send, whatever the later sends of the same report in another month, or of
+// another enterprise, or of another report.
+TEST(Filing, EachDeclarationKeepsTheNameOfItsOwnMediaSend)
+{
+    TestHost host;
+    host.books.AddAgent({901, "M901", "名"});
+    host.books.AddAgent({902, "M902", "名"});
+    const DeclarationKey keys[] = {
+        {901, "202610"}, {901, WorkingMonth}, {902, "202610"}, {901, "202610", REPORT_SB0611}};
+    std::vector<QString> files;
+    for (const DeclarationKey& key : keys) {
+        host.books.Save({.key = key, .state = SBSTATE_NOT_SENT});
+        files.push_back(host.books.SendByMedia({key}).feedbackFile);
+    }
+    for (int index = 0; const DeclarationKey& key : keys) {
+        SCOPED_TRACE(index);
+        const Books::Records answered = host.books.ReadFeedbackFile(key.agentId, files.at(index++));
+        ASSERT_EQ(answered.size(), 1u);
+        EXPECT_EQ(answered[0].key, key);
+        EXPECT_EQ(answered[0].state, SBSTATE_NO_PAYMENT);
+    }
 }
 
 // The sends of the time before each had a name of its own, and their files: such a file still answers such a send,
