@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <map>
+
 namespace refhost {
 
 namespace {
@@ -43,6 +45,55 @@ bool IsStoreName(const QString& name)
     const QUuid id = QUuid::fromString(name);
     return !id.isNull() && id.toString() == name;
 }
+
+// What the store holds of the send that a verdict answers. Each media send keeps its mark with each of its
+// declarations, and only a later media send of a declaration replaces that; serials only grow, unless the store was
+// put back from a copy. The sends of the time before marks have none, and only their serials tell them apart.
+enum class Fate {
+    Awaited,
+    ImportedOrRevoked,
+    Replaced,
+    NotMadeHere,
+    NotMadeHereOrReplaced,
+};
+
+Fate FateOf(const Verdict& verdict, const QString& send, const std::optional<DeclarationRecord>& declaration,
+            const QString& kept, int lastSerial)
+{
+    if (verdict.serial > lastSerial)
+        return Fate::NotMadeHere;
+    const bool sameSerial = declaration && declaration->serial == verdict.serial;
+    if (kept == send) {
+        if (sameSerial)
+            return declaration->CanRevokeMedia() ? Fate::Awaited : Fate::ImportedOrRevoked;
+        // Sent again since, and not by media, which would have kept a mark of its own.
+        if (declaration && declaration->serial > verdict.serial)
+            return send.isEmpty() ? Fate::NotMadeHereOrReplaced : Fate::Replaced;
+        // Taken away since, or begun anew: its income entered again, or its correction revoked.
+        return Fate::ImportedOrRevoked;
+    }
+    // A send that kept no mark, or another send that has the serial.
+    if ((kept.isEmpty() && !send.isEmpty()) || sameSerial)
+        return Fate::NotMadeHere;
+    return Fate::NotMadeHereOrReplaced;
+}
+
+// For a file all of whose declarations share it, and for one declaration of a file whose declarations do not.
+struct FateText {
+    const char* file;
+    const char* declaration;
+};
+const std::map<Fate, FateText> FateTexts{
+    {Fate::ImportedOrRevoked, {"该反馈文件已经导入过，或者对应的申报已被撤销。", "已经导入过反馈，或者已被撤销。"}},
+    {Fate::Replaced, {"该反馈文件所对应的申报已被之后的申报取代，不能再导入。", "已被之后的申报取代。"}},
+    {Fate::NotMadeHere,
+     {"该反馈文件所对应的申报不是在当前数据库中所做的（例如当前数据库是从这次申报之前的副本恢复的，或者申报是在数据目"
+      "录的另一个副本中所做的），不能导入当前数据库。",
+      "不是在当前数据库中申报的。"}},
+    {Fate::NotMadeHereOrReplaced,
+     {"该反馈文件所对应的申报不是在当前数据库中所做的，或者已被之后的申报取代，不能导入当前数据库。",
+      "不是在当前数据库中申报的，或者已被之后的申报取代。"}},
+};
 
 } // namespace
 
@@ -193,21 +244,43 @@ Books::Records Books::ReadFeedbackFile(int agentId, const QString& path)
     }
 
     Records answered;
+    std::vector<std::pair<DeclarationKey, Fate>> refused;
     database.Transaction([&] {
+        const int lastSerial = State("serial").toInt();
+        // A file answers one send: what one of its declarations shows of that send holds for all of them.
+        bool madeHere = false;
+        bool notMadeHere = false;
         for (const Verdict& verdict : feedback.verdicts) {
-            auto declaration = Find({agentId, verdict.month, verdict.reportCode});
-            // Of the same send: a file and a send of the time before sends were named both have an empty name.
-            if (!declaration || !declaration->CanRevokeMedia() || declaration->serial != verdict.serial ||
-                State(MediaSendState(declaration->key)).toString() != feedback.send)
+            const DeclarationKey key{agentId, verdict.month, verdict.reportCode};
+            auto declaration = Find(key);
+            const QString kept = State(MediaSendState(key)).toString();
+            const Fate fate = FateOf(verdict, feedback.send, declaration, kept, lastSerial);
+            madeHere = madeHere || (!feedback.send.isEmpty() && kept == feedback.send);
+            notMadeHere = notMadeHere || fate == Fate::NotMadeHere;
+            if (fate != Fate::Awaited) {
+                refused.emplace_back(key, fate);
                 continue;
+            }
             Apply(verdict, *declaration);
             Save(*declaration);
             answered.push_back(*declaration);
         }
+        for (auto& [key, fate] : refused) {
+            if (fate == Fate::NotMadeHereOrReplaced && madeHere != notMadeHere)
+                fate = madeHere ? Fate::Replaced : Fate::NotMadeHere;
+        }
     });
-    if (answered.empty())
-        throw Exception("该反馈文件已经导入过，或者对应的申报已被撤销。");
-    return answered;
+    if (!answered.empty())
+        return answered;
+
+    // One text where they share it; else what became of each.
+    const Fate first = refused.at(0).second;
+    if (std::ranges::all_of(refused, [&](const auto& each) { return each.second == first; }))
+        throw Exception(FateTexts.at(first).file);
+    QStringList lines{"该反馈文件不能导入："};
+    for (const auto& [key, fate] : refused)
+        lines += '[' + DeclarationRecord{key}.Title() + ']' + FateTexts.at(fate).declaration;
+    throw Exception(lines.join('\n'));
 }
 
 void Books::RevokeMedia(const Keys& keys)

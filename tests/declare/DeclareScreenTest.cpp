@@ -290,6 +290,11 @@ TEST_F(DeclareScreen, MediaDeclarationIsRevokedOrAnsweredByItsOwnFile)
     EXPECT_TRUE(Child(screen, "btnFSSB")->isEnabled());
     host.fileToOpen = outdatedFile;
     Fetch("介质反馈");
+    // The store keeps only the name of the latest send, so the revoked one is as unknown to it as another store's.
+    EXPECT_EQ(host.messages,
+              (QStringList{"撤销成功。",
+                           "该反馈文件所对应的申报不是在当前数据库中所做的，或者已被之后的申报取代，不能导入当前"
+                           "数据库。"}));
     EXPECT_EQ(grid->Text(0, State), "未反馈");
     QFile::remove(outdatedFile);
     host.fileToOpen = FeedbackFile();

@@ -3,10 +3,12 @@
 #include "tests/support/TestHost.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 using namespace refhost;
@@ -172,6 +174,15 @@ QString Outcome(const std::function<void()>& operation)
     }
 }
 
+// What a file that answers no awaited send says of its send.
+const QString ImportedOrRevoked = "该反馈文件已经导入过，或者对应的申报已被撤销。";
+const QString Replaced = "该反馈文件所对应的申报已被之后的申报取代，不能再导入。";
+const QString NotMadeHere =
+    "该反馈文件所对应的申报不是在当前数据库中所做的（例如当前数据库是从这次申报之前的副本恢复的，"
+    "或者申报是在数据目录的另一个副本中所做的），不能导入当前数据库。";
+const QString NotMadeHereOrReplaced =
+    "该反馈文件所对应的申报不是在当前数据库中所做的，或者已被之后的申报取代，不能导入当前数据库。";
+
 /// A copy of the store's content, which can be put back over whatever the store holds by then.
 class StoreCopy
 {
@@ -225,8 +236,7 @@ TEST(Filing, AMediaAnswerIsAppliedOnlyToTheSendThatMadeIt)
     ASSERT_EQ(QFileInfo(again.feedbackFile).fileName(), Format("%s_%s_9.vmf", code, WorkingMonth));
     ASSERT_EQ(host.Stored(FourReportsAgent, REPORT_SB0636).serial, 9);
 
-    EXPECT_EQ(Outcome([&] { host.books.ReadFeedbackFile(FourReportsAgent, first.feedbackFile); }),
-              QString("该反馈文件已经导入过，或者对应的申报已被撤销。"));
+    EXPECT_EQ(Outcome([&] { host.books.ReadFeedbackFile(FourReportsAgent, first.feedbackFile); }), NotMadeHere);
     EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0636).state, SBSTATE_NO_FEEDBACK);
     EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0611).state, SBSTATE_NOT_SENT);
 
@@ -238,22 +248,271 @@ TEST(Filing, AMediaAnswerIsAppliedOnlyToTheSendThatMadeIt)
     EXPECT_EQ(stored.feedbackMessage, "模拟税局：申报成功,应缴税额75000.00元");
 }
 
+/// Every row of every table of the store.
+QStringList ContentOf(Database& database)
+{
+    QStringList tables;
+    database.Each("SELECT name FROM sqlite_schema WHERE type = 'table'", {},
+                  [&](const QSqlQuery& row) { tables += row.value(0).toString(); });
+    QStringList rows;
+    for (const QString& table : tables) {
+        database.Each(Format("SELECT * FROM \"%s\"", table), {}, [&](const QSqlQuery& row) {
+            QStringList values{table};
+            for (int column = 0; column < row.record().count(); ++column)
+                values += row.value(column).toString();
+            rows += values.join('|');
+        });
+    }
+    rows.sort();
+    EXPECT_GT(rows.size(), 100);
+    return rows;
+}
+
+/// A copy of the data folder as it is now, its store and its media files, and the books on it.
+class FolderCopy
+{
+public:
+    explicit FolderCopy(TestHost& host)
+    {
+        host.database.Run("VACUUM INTO ?", {m_folder.filePath("books.sqlite")});
+        const QDir from(host.dataFolder.filePath("media"));
+        for (QDirIterator file(from.path(), QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
+            const QString to = m_folder.filePath("media/" + from.relativeFilePath(file.next()));
+            QDir().mkpath(QFileInfo(to).path());
+            EXPECT_TRUE(QFile::copy(file.filePath(), to)) << qPrintable(to);
+        }
+        m_database.emplace(m_folder.filePath("books.sqlite"));
+        books.emplace(*m_database, m_settings, QDir(m_folder.path()));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    Settings m_settings;
+    std::optional<Database> m_database;
+
+public:
+    std::optional<Books> books;
+};
+
+// A file that answers no send that a declaration awaits says what became of its send, as far as the store tells it,
+// and changes nothing. A file answers one send, so what one of its declarations shows of it holds for all of them.
+TEST(Filing, AMediaAnswerThatNoDeclarationAwaitsSaysWhatBecameOfItsSend)
+{
+    const DeclarationKey wages{FourReportsAgent, WorkingMonth, REPORT_SB0611};
+    const DeclarationKey shares{FourReportsAgent, WorkingMonth, REPORT_SB0636};
+    struct Import {
+        Books* books;
+        QString file;
+    };
+    const struct {
+        const char* what;
+        std::function<Import(TestHost&, std::optional<FolderCopy>&, std::optional<StoreCopy>&)> before;
+        QString outcome;
+    } cases[] = {
+        {"imported before",
+         [&](TestHost& host, auto&, auto&) {
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             host.books.ReadFeedbackFile(FourReportsAgent, file);
+             return Import{&host.books, file};
+         },
+         ImportedOrRevoked},
+        {"revoked",
+         [&](TestHost& host, auto&, auto&) {
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             host.books.RevokeMedia({wages});
+             return Import{&host.books, file};
+         },
+         ImportedOrRevoked},
+        {"revoked, and its data taken away",
+         [&](TestHost& host, auto&, auto&) {
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             host.books.RevokeMedia({wages});
+             host.books.RevokeData(wages);
+             return Import{&host.books, file};
+         },
+         ImportedOrRevoked},
+        {"revoked, and its income entered again",
+         [&](TestHost& host, auto&, auto&) {
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             host.books.RevokeMedia({wages});
+             host.books.EnterAndGenerate(wages, host.books.Rows(wages));
+             EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0611).serial, 0);
+             return Import{&host.books, file};
+         },
+         ImportedOrRevoked},
+        {"revoked, and sent again over the network",
+         [&](TestHost& host, auto&, auto&) {
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             host.books.RevokeMedia({wages});
+             host.books.SendByNetwork({wages});
+             return Import{&host.books, file};
+         },
+         Replaced},
+        // As the store holds no earlier names, it cannot tell this from a send of a store put back from a copy.
+        {"revoked, and sent again by media",
+         [&](TestHost& host, auto&, auto&) {
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             host.books.RevokeMedia({wages});
+             host.books.SendByMedia({wages});
+             return Import{&host.books, file};
+         },
+         NotMadeHereOrReplaced},
+        {"sent from a store that was then put back from a copy of before",
+         [&](TestHost& host, auto&, std::optional<StoreCopy>& copy) {
+             copy.emplace(host.database, host.dataFolder.filePath("copy.sqlite"));
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             copy->PutBack();
+             return Import{&host.books, file};
+         },
+         NotMadeHere},
+        // The store kept the name of the earlier send, and only the serial tells that it never made this one.
+        {"sent from a store that was then put back from a copy made after an earlier send of the declaration",
+         [&](TestHost& host, auto&, std::optional<StoreCopy>& copy) {
+             host.books.SendByMedia({wages});
+             host.books.RevokeMedia({wages});
+             copy.emplace(host.database, host.dataFolder.filePath("copy.sqlite"));
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             copy->PutBack();
+             return Import{&host.books, file};
+         },
+         NotMadeHere},
+        {"sent from a store that was then put back from a copy of before, and sent again past the file's name",
+         [&](TestHost& host, auto&, std::optional<StoreCopy>& copy) {
+             copy.emplace(host.database, host.dataFolder.filePath("copy.sqlite"));
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             copy->PutBack();
+             EXPECT_EQ(host.books.SendByMedia({wages}).declarations.at(0).serial, 9);
+             return Import{&host.books, file};
+         },
+         NotMadeHereOrReplaced},
+        // Shares, which this store never sent by media, tell that wages was not sent with them here either.
+        {"sent with another from a store put back from a copy of before, which then sent one of them again",
+         [&](TestHost& host, auto&, std::optional<StoreCopy>& copy) {
+             copy.emplace(host.database, host.dataFolder.filePath("copy.sqlite"));
+             const QString file = host.books.SendByMedia({wages, shares}).feedbackFile;
+             copy->PutBack();
+             EXPECT_EQ(host.books.SendByMedia({wages}).declarations.at(0).serial, 9);
+             return Import{&host.books, file};
+         },
+         NotMadeHere},
+        {"sent from another copy of the data folder, which sent the declaration too",
+         [&](TestHost& host, std::optional<FolderCopy>& other, auto&) {
+             other.emplace(host);
+             const QString file = host.books.SendByMedia({wages}).feedbackFile;
+             EXPECT_EQ(other->books->SendByMedia({wages}).declarations.at(0).serial, 8);
+             return Import{&*other->books, file};
+         },
+         NotMadeHere},
+        {"sent from another copy of the data folder, which sent nothing",
+         [&](TestHost& host, std::optional<FolderCopy>& other, auto&) {
+             other.emplace(host);
+             return Import{&*other->books, host.books.SendByMedia({wages}).feedbackFile};
+         },
+         NotMadeHere},
+        // Wages tells that the send was made here, so shares was sent again since.
+        {"sent with another, both revoked, and one sent again",
+         [&](TestHost& host, auto&, auto&) {
+             const QString file = host.books.SendByMedia({wages, shares}).feedbackFile;
+             host.books.RevokeMedia({wages, shares});
+             host.books.SendByMedia({shares});
+             return Import{&host.books, file};
+         },
+         "该反馈文件不能导入：\n"
+         "[2026年11月特定行业工资薪金报告表]已经导入过反馈，或者已被撤销。\n"
+         "[2026年11月限售股转让所得报告表]已被之后的申报取代。"},
+        {"sent with another, and each sent again",
+         [&](TestHost& host, auto&, auto&) {
+             const QString file = host.books.SendByMedia({wages, shares}).feedbackFile;
+             host.books.RevokeMedia({wages, shares});
+             host.books.SendByMedia({shares});
+             host.books.SendByMedia({wages});
+             return Import{&host.books, file};
+         },
+         NotMadeHereOrReplaced},
+    };
+    for (const auto& [what, before, outcome] : cases) {
+        SCOPED_TRACE(what);
+        TestHost host;
+        host.books.Generate(wages);
+        host.books.Generate(shares);
+        std::optional<FolderCopy> otherFolder;
+        std::optional<StoreCopy> copy;
+        const auto [books, file] = before(host, otherFolder, copy);
+        const QStringList content = ContentOf(books->database);
+        EXPECT_EQ(Outcome([&] { books->ReadFeedbackFile(FourReportsAgent, file); }), outcome);
+        EXPECT_EQ(ContentOf(books->database), content);
+    }
+}
+
+// Of a file that answers one declaration's awaited send, and another's that was sent again since, only the one is
+// applied, and the other keeps awaiting the answer of its own send.
+TEST(Filing, AMediaAnswerIsAppliedToTheDeclarationsThatAwaitItAlone)
+{
+    TestHost host;
+    const DeclarationKey wages{FourReportsAgent, WorkingMonth, REPORT_SB0611};
+    const DeclarationKey shares{FourReportsAgent, WorkingMonth, REPORT_SB0636};
+    host.books.Generate(wages);
+    host.books.Generate(shares);
+    const QString file = host.books.SendByMedia({wages, shares}).feedbackFile;
+    host.books.RevokeMedia({shares});
+    const Books::MediaSend again = host.books.SendByMedia({shares});
+
+    const Books::Records answered = host.books.ReadFeedbackFile(FourReportsAgent, file);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].key, wages);
+    EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0611).state, SBSTATE_DECLARED_UNPAID);
+    EXPECT_EQ(host.Stored(FourReportsAgent, REPORT_SB0636).state, SBSTATE_NO_FEEDBACK);
+    EXPECT_EQ(host.books.ReadFeedbackFile(FourReportsAgent, again.feedbackFile).at(0).key, shares);
+}
+
+// Each declaration keeps the name of its own send, whatever the later sends of the same report in another month, or of
+// another enterprise, or of another report.
+TEST(Filing, EachDeclarationKeepsTheNameOfItsOwnMediaSend)
+{
+    TestHost host;
+    host.books.AddAgent({901, "M901", "名"});
+    host.books.AddAgent({902, "M902", "名"});
+    const DeclarationKey keys[] = {
+        {901, "202610"}, {901, WorkingMonth}, {902, "202610"}, {901, "202610", REPORT_SB0611}};
+    std::vector<QString> files;
+    for (const DeclarationKey& key : keys) {
+        host.books.Save({.key = key, .state = SBSTATE_NOT_SENT});
+        files.push_back(host.books.SendByMedia({key}).feedbackFile);
+    }
+    for (int index = 0; const DeclarationKey& key : keys) {
+        SCOPED_TRACE(index);
+        const Books::Records answered = host.books.ReadFeedbackFile(key.agentId, files.at(index++));
+        ASSERT_EQ(answered.size(), 1u);
+        EXPECT_EQ(answered[0].key, key);
+        EXPECT_EQ(answered[0].state, SBSTATE_NO_PAYMENT);
+    }
+}
+
 // The sends of the time before each had a name of its own, and their files: such a file still answers such a send,
-// and no other, and no file of now answers such a send.
+// and no other, and no file of now answers such a send. Without names, a later send of the declaration may as well be
+// one that took the file's place as one of a store that never made it.
 TEST(Filing, AMediaAnswerWithoutTheNameOfItsSendAnswersOnlyASendWithoutOne)
 {
+    enum class Meanwhile { Nothing, Imported, RevokedAndSentByNetwork };
     const struct {
         bool fileNamesItsSend;
         bool storeNamesTheSend;
+        Meanwhile meanwhile;
         QString outcome;
+        int state;
     } cases[] = {
-        {true, true, "done"},
-        {false, false, "done"},
-        {false, true, "该反馈文件已经导入过，或者对应的申报已被撤销。"},
-        {true, false, "该反馈文件已经导入过，或者对应的申报已被撤销。"},
+        {true, true, Meanwhile::Nothing, "done", SBSTATE_DECLARED_UNPAID},
+        {false, false, Meanwhile::Nothing, "done", SBSTATE_DECLARED_UNPAID},
+        // The send that has the serial is another, and no send of this store kept the file's name.
+        {false, true, Meanwhile::Nothing, NotMadeHere, SBSTATE_NO_FEEDBACK},
+        {true, false, Meanwhile::Nothing, NotMadeHere, SBSTATE_NO_FEEDBACK},
+        {false, false, Meanwhile::Imported, ImportedOrRevoked, SBSTATE_DECLARED_UNPAID},
+        {false, false, Meanwhile::RevokedAndSentByNetwork, NotMadeHereOrReplaced, SBSTATE_NO_FEEDBACK},
+        {true, true, Meanwhile::RevokedAndSentByNetwork, Replaced, SBSTATE_NO_FEEDBACK},
     };
-    for (const auto& [fileNamesItsSend, storeNamesTheSend, outcome] : cases) {
-        SCOPED_TRACE(Format("file %d, store %d", fileNamesItsSend, storeNamesTheSend).toStdString());
+    for (const auto& [fileNamesItsSend, storeNamesTheSend, meanwhile, outcome, state] : cases) {
+        SCOPED_TRACE(
+            Format("file %d, store %d, %d", fileNamesItsSend, storeNamesTheSend, int(meanwhile)).toStdString());
         TestHost host;
         const Books::MediaSend sent = host.books.SendByMedia({Generated});
         if (!fileNamesItsSend) {
@@ -264,8 +523,14 @@ TEST(Filing, AMediaAnswerWithoutTheNameOfItsSendAnswersOnlyASendWithoutOne)
         }
         if (!storeNamesTheSend)
             host.database.Run("DELETE FROM host_state WHERE name LIKE 'media send %'");
+        if (meanwhile == Meanwhile::Imported) {
+            host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile);
+        } else if (meanwhile == Meanwhile::RevokedAndSentByNetwork) {
+            host.books.RevokeMedia({Generated});
+            host.books.SendByNetwork({Generated});
+        }
         EXPECT_EQ(Outcome([&] { host.books.ReadFeedbackFile(LargeAgent, sent.feedbackFile); }), outcome);
-        EXPECT_EQ(host.Stored(LargeAgent).state, outcome == "done" ? SBSTATE_DECLARED_UNPAID : SBSTATE_NO_FEEDBACK);
+        EXPECT_EQ(host.Stored(LargeAgent).state, state);
     }
 }
 
