@@ -67,13 +67,14 @@ void CreateTables(Database& database)
     database.Run("INSERT INTO host_state VALUES ('store', ?)", {QUuid::createUuid().toString()});
 }
 
-// Under another name until it is whole, so that an interrupted first start leaves no half store. The folder serves
-// this host alone, so an unfinished store found there was left by one that was stopped. What it makes besides, the
+// Under another name until it is whole, so that an interrupted first start leaves no half store; a name no longer than
+// the store's, so that SQLite opens it wherever it would open the store. The folder serves this host alone, so an
+// unfinished store found there was left by one that was stopped. What it makes besides, the
 // folders and files of the samples' media send, goes again when it fails; once it is whole, that and the store, with
 // the files that SQLite makes beside it, are noted in `made`.
 void CreateStore(const QString& path, const QDir& dataFolder, int enterprises, MadeAtStart* made)
 {
-    const QString unfinished = path + ".new";
+    const QString unfinished = QFileInfo(path).dir().filePath("books.new");
     QFile::remove(unfinished);
     auto removeUnfinished = qScopeGuard([&] { QFile::remove(unfinished); });
     MadeAtStart created;
@@ -463,6 +464,21 @@ StoreState LookAt(const QString& path)
     return LookThrough(path, Database::Access::ReadWrite);
 }
 
+// SQLite opens a store by its path with every link in it followed, and only where that path leaves room in its
+// buffer for the name of the store's journal.
+void CheckLengthOfPath(const char* verb, const QString& store)
+{
+    constexpr qsizetype Longest = 512 - qsizetype(sizeof "-journal" - 1);
+    const QFileInfo file(store);
+    const QString folder = QFileInfo(file.path()).canonicalFilePath();
+    const QString opened = folder.isEmpty() ? store : folder + '/' + file.fileName();
+    if (const qsizetype length = QFile::encodeName(opened).size(); length > Longest) {
+        throw Exception(Format("无法%s数据库“%s”：它的路径有%d字节，超过了本程序能打开的%d字节。"
+                               "请改用路径较短的数据目录。",
+                               verb, opened, int(length), int(Longest)));
+    }
+}
+
 } // namespace
 
 QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made)
@@ -471,6 +487,7 @@ QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made)
     // SQLite keeps the files beside a store at the end of its links, and makes them in that folder.
     const QString store = FollowToFile("打开", "数据库", path);
     const QString place = store.isEmpty() ? path : store;
+    CheckLengthOfPath(store.isEmpty() ? "创建" : "打开", place);
     CheckKindsBeside(place);
     if (store.isEmpty()) {
         CheckPlaceOfNewStore(path);

@@ -163,8 +163,8 @@ TEST(StoreFailure, AFirstStartOnAFullDiskSaysSoAndLeavesTheDiskAsItFoundIt)
                 continue;
             }
             EXPECT_EQ(Everything(disk.path()), before);
-            const QRegularExpression words("^数据库“" + QRegularExpression::escape(store) +
-                                           "(\\.new)?”：[\\x20-\\x7e]+（SQLite 错误码 (13|4874)，.+）$");
+            const QRegularExpression words("^数据库“" + QRegularExpression::escape(data) +
+                                           "/books\\.(sqlite|new)”：[\\x20-\\x7e]+（SQLite 错误码 (13|4874)，.+）$");
             EXPECT_EQ(Matching(Warnings::said, words), said == storeFull ? Warnings::said : QStringList())
                 << qPrintable(Warnings::said.join('\n'));
             EXPECT_EQ(Warnings::said.size(), said == storeFull ? 1 : 0);
@@ -397,14 +397,16 @@ TEST(StoreFailure, AStoreThatCannotBeOpenedThoughTheUserMayReadAndWriteItIsToldS
     }
     EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store));
     EXPECT_EQ(Matching(Warnings::said, SqliteWords(store, "14")).size(), 1) << qPrintable(Warnings::said.join('\n'));
-    // The start's look at it says the same, rather than that a sound store is damaged and is to be put back.
+    // The start's look at it knows why, and never says that a sound store is damaged and is to be put back.
     failure.clear();
     try {
         PrepareStore(QDir(deep), 3);
     } catch (const Exception&) {
         failure = CurrentExceptionMessage();
     }
-    EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store));
+    EXPECT_EQ(failure, Format("无法打开数据库“%s”：它的路径有%d字节，超过了本程序能打开的504字节。"
+                              "请改用路径较短的数据目录。",
+                              store, int(QFile::encodeName(store).size())));
 }
 
 // A disk that is mounted read-only is named as the reason, whoever the user is.

@@ -1408,6 +1408,83 @@ TEST(Store, AStoreIsUsedWithTheLogBesideItOnlyWhereTheTwoAreSoundTogether)
     }
 }
 
+// SQLite opens a store whose path, with its links followed, has at most 504 bytes, which leaves room for the name of
+// its journal. A new store is made under a name no longer than its own, so a data folder starts wherever its store's
+// path fits; where it does not, the start says so, and takes away the folders that it made.
+TEST(Store, AStartGoesOnWhereverSQLiteOpensTheStoreByItsPathAndIsOtherwiseRefusedAsTooLong)
+{
+    const QTemporaryDir top;
+    // A folder within that one, where a file of that name has a path of that many bytes; its last folder's name is
+    // made of that text, as often as fits.
+    const auto deep = [](const QString& within, int bytes, const QString& fill = "d",
+                         const QString& file = "books.sqlite") {
+        QString folder = within;
+        int left = bytes - int(QFile::encodeName(within + '/' + file).size());
+        for (; left > 200; left -= 200)
+            folder += '/' + QString(199, 'd');
+        QString last;
+        while (QFile::encodeName(last + fill).size() < left)
+            last += fill;
+        return folder + '/' + last + QString(left - 1 - int(QFile::encodeName(last).size()), 'd');
+    };
+    ASSERT_TRUE(QDir().mkpath(top.filePath("seed")));
+    const QString store = PrepareStore(top.filePath("seed"), 3);
+    // The data folder as the host is given it, and the store's path as SQLite opens it.
+    using Arrange = std::function<std::pair<QString, QString>(const QString& within, int bytes)>;
+    const Arrange newFolder = [&](const QString& within, int bytes) {
+        return std::pair{deep(within, bytes), deep(within, bytes) + "/books.sqlite"};
+    };
+    const Arrange chinese = [&](const QString& within, int bytes) {
+        return std::pair{deep(within, bytes, "账"), deep(within, bytes, "账") + "/books.sqlite"};
+    };
+    // A short data folder through a link to the deep one.
+    const Arrange linkedFolder = [&](const QString& within, int bytes) {
+        const QString target = deep(within, bytes);
+        EXPECT_TRUE(QDir().mkpath(target));
+        EXPECT_TRUE(QFile::link(target, within + "/short"));
+        return std::pair{within + "/short", target + "/books.sqlite"};
+    };
+    // A short data folder whose store is a link to one in the deep folder.
+    const Arrange linkedStore = [&](const QString& within, int bytes) {
+        const QString target = deep(within, bytes);
+        EXPECT_TRUE(QDir().mkpath(target) && QFile::copy(store, target + "/books.sqlite"));
+        EXPECT_TRUE(QDir().mkpath(within + "/short"));
+        EXPECT_TRUE(QFile::link(target + "/books.sqlite", within + "/short/books.sqlite"));
+        return std::pair{within + "/short", target + "/books.sqlite"};
+    };
+    const struct {
+        Arrange arrange;
+        int bytes;
+        bool starts;
+        const char* verb = "创建";
+    } cases[] = {
+        {newFolder, 500, true},    {newFolder, 501, true},
+        {newFolder, 504, true},    {newFolder, 505, false},
+        {chinese, 504, true},      {chinese, 505, false},
+        {linkedFolder, 504, true}, {linkedFolder, 505, false},
+        {linkedStore, 504, true},  {linkedStore, 505, false, "打开"},
+    };
+    int number = 0;
+    for (const auto& [arrange, bytes, starts, verb] : cases) {
+        SCOPED_TRACE(++number);
+        const QString within = top.filePath(QString::number(number));
+        ASSERT_TRUE(QDir().mkpath(within));
+        const auto [data, opened] = arrange(within, bytes);
+        ASSERT_EQ(QFile::encodeName(opened).size(), bytes);
+        const QStringList before = FolderContents(within);
+        const QString failure = StartOn(data, [&](Host& host) { EXPECT_EQ(host.books.Agents().size(), 3u); });
+        if (starts) {
+            EXPECT_EQ(failure, "");
+            EXPECT_TRUE(QFile::exists(opened));
+        } else {
+            EXPECT_EQ(failure, Format("无法%s数据库“%s”：它的路径有%d字节，超过了本程序能打开的504字节。"
+                                      "请改用路径较短的数据目录。",
+                                      verb, opened, bytes));
+            EXPECT_EQ(FolderContents(within), before);
+        }
+    }
+}
+
 struct stat StatusOf(const QString& path)
 {
     struct stat status = {};
