@@ -361,9 +361,10 @@ off_t SizeOf(const QString& path)
     return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_size : -1;
 }
 
-// SQLite takes a store of no bytes for an empty one, and removes a log or a journal beside it as one that an earlier
-// store left, even through a read-only connection; so such a store is not opened. None of this host's is empty, since
-// a store is made under another name. What lies beside it may be all that is left of that store.
+// SQLite takes a store of no bytes, or of the one byte that it writes into an empty file on some systems, for an empty
+// one, and removes a log or a journal beside it as one that an earlier store left, even through a read-only
+// connection; so such a store is not opened. None of this host's is empty, since a store is made under another name.
+// What lies beside it may be all that is left of that store.
 void RefuseEmptyWithContentBeside(const QString& store)
 {
     for (const auto& [suffix, what] : {std::pair{"-wal", "预写日志"}, {"-journal", "回滚日志"}}) {
@@ -420,7 +421,7 @@ StoreState LookAt(const QString& path)
     // A look that cannot read the file would take it for a damaged one.
     if (const QString problem = AccessProblem(path, R_OK); !problem.isEmpty())
         throw CannotUse("读取", "数据库", path, problem);
-    if (SizeOf(path) == 0) {
+    if (SizeOf(path) <= 1) {
         RefuseEmptyWithContentBeside(path);
         return StoreState::Damaged;
     }

@@ -91,10 +91,8 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
     const QByteArray whole = ReadWholeFile(path, 1 << 26);
     const QByteArray pageDamaged = QByteArray(whole).replace(9000, 9000, QByteArray(9000, 7));
     const std::pair<QByteArray, QByteArray> cases[] = {
-        {whole.left(whole.size() / 2), {}},
-        {pageDamaged, {}},
-        {pageDamaged, QByteArray(5000, 3)},
-        {{}, {}},
+        {whole.left(whole.size() / 2), {}}, {pageDamaged, {}}, {pageDamaged, QByteArray(5000, 3)}, {{}, {}},
+        {QByteArray(5000, 'x'), {}},
     };
     for (const auto& [damaged, earlierLog] : cases) {
         WriteWholeFile(path, damaged);
@@ -103,7 +101,13 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
         if (!earlierLog.isEmpty())
             WriteWholeFile(path + "-wal", earlierLog);
         const MadeFiles made(folder.path());
-        EXPECT_THROW(PrepareStore(folder.path(), 3), Exception);
+        QString said;
+        try {
+            PrepareStore(folder.path(), 3);
+        } catch (const Exception&) {
+            said = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(said, Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
         EXPECT_EQ(ReadWholeFile(path, 1 << 26), damaged);
         EXPECT_EQ(QFile::exists(path + "-wal") ? ReadWholeFile(path + "-wal", 1 << 26) : "none",
                   earlierLog.isEmpty() ? "none" : earlierLog);
@@ -1032,6 +1036,7 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
             arrange(data, elsewhere);
         const QStringList before = FolderContents(data) + FolderContents(elsewhere);
 
+        const MadeFiles made(data);
         QString failure;
         if (asOwner) {
             failure = StartOn(data);
@@ -1043,8 +1048,9 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
         if (failure.isEmpty()) { // with what the log held
             Database database(data + "/books.sqlite");
             EXPECT_TRUE(database.Value("SELECT name FROM agents ORDER BY id").toString().endsWith("·"));
-        } else {
+        } else { // not even for a moment
             EXPECT_EQ(FolderContents(data) + FolderContents(elsewhere), before);
+            EXPECT_EQ(made.Names(), QStringList());
         }
     }
 }
@@ -1121,6 +1127,20 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         qToBigEndian(size, bytes.data() + 8);
         return sealed(bytes);
     };
+    // Real logs of the smallest and the largest page size.
+    const auto logOfPageSize = [](int size) {
+        const QTemporaryDir other;
+        Database database(other.filePath("other.sqlite"));
+        database.Run(Format("PRAGMA page_size = %d", size));
+        database.Run("PRAGMA journal_mode = WAL");
+        database.Run("PRAGMA wal_autocheckpoint = 0");
+        database.Run("CREATE TABLE t (x)");
+        database.Run("INSERT INTO t VALUES (1)");
+        return ReadWholeFile(other.filePath("other.sqlite-wal"), 1 << 26);
+    };
+    // A log whose salt in its header and in its first frame are alike changed, so that only the second word of the
+    // header's checksum does not match.
+    const QByteArray saltChanged = changed(changed(log, 20), 32 + 12);
     // SQLite opens no store beside a log of another format version once the log is longer than its header.
     const auto withVersion = [&](quint32 version) {
         QByteArray bytes = log;
@@ -1178,7 +1198,10 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         {{file("-wal", withPageSize(256))}, goesOn},       // no page size of a store
         {{file("-wal", withPageSize(1000))}, goesOn},
         {{file("-wal", withPageSize(131072))}, goesOn},
-        {{file("-wal", changed(log, 12))}, goesOn},            // a header that its checksum does not match
+        {{file("-wal", changed(log, 12))}, goesOn}, // a header that its checksum does not match
+        {{file("-wal", saltChanged)}, goesOn},
+        {{file("-wal", logOfPageSize(512))}, leftBy("预写日志", "-wal")},
+        {{file("-wal", logOfPageSize(65536))}, leftBy("预写日志", "-wal")},
         {{file("-wal", changed(log, 32 + 8))}, goesOn},        // a first frame of another log
         {{file("-wal", changed(log, 32 + 24 + 100))}, goesOn}, // one that its checksum does not match
         {{file("-wal", {}), file("-shm", index)}, goesOn},
@@ -1186,6 +1209,7 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         {{file("-journal", journal)}, leftBy("回滚日志", "-journal")},
         {{file("-journal", journal.left(1))}, leftBy("回滚日志", "-journal")},
         {{file("-journal", QByteArray(journal).replace(0, 1, QByteArray(1, '\0')))}, goesOn}, // one that has ended
+        {{file("-journal", QByteArray(journal).replace(0, 1, QByteArray(1, '\1')))}, leftBy("回滚日志", "-journal")},
         {{file("-journal", {})}, goesOn},
         {{[](const QString& store) { ASSERT_EQ(mkfifo(QFile::encodeName(store + "-journal").constData(), 0666), 0); }},
          notAFile("回滚日志", "-journal", "命名管道")},
@@ -1381,6 +1405,10 @@ TEST(Store, AStoreIsUsedWithTheLogBesideItOnlyWhereTheTwoAreSoundTogether)
          {},
          fewBefore.declarationsInCopy},
         {{{"books.sqlite", {}}, {"books.sqlite-wal", fewBefore.log}}, emptyBeside("预写日志", "-wal")},
+        // SQLite takes a file of one byte for an empty one.
+        {{{"books.sqlite", fewBefore.copy.left(1)}, {"books.sqlite-wal", fewBefore.log}},
+         emptyBeside("预写日志", "-wal")},
+        {{{"books.sqlite", fewBefore.copy.left(2)}, {"books.sqlite-wal", fewBefore.log}}, mixed},
         {{{"books.sqlite", {}}, {"books.sqlite-wal", fewBefore.log.left(1)}}, emptyBeside("预写日志", "-wal")},
         {{{"books.sqlite", {}}, {"books.sqlite-journal", journal}}, emptyBeside("回滚日志", "-journal")},
         {{{"books.sqlite", {}}, {"books.sqlite-journal", journal.left(1)}}, emptyBeside("回滚日志", "-journal")},
