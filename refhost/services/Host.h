@@ -31,9 +31,18 @@ inline constexpr const ScreenEntry* Screens[] = {&DeclareScreen, &CorrectScreen,
 /// Null when no screen has that id.
 const ScreenEntry* FindScreen(const QString& id);
 
+/// What a start of the host made in the data folder, taken away again when the start fails. As a base of the host it
+/// is there before any member notes in it what that member makes, and goes only after the last of them is gone, with
+/// the lock on the folder that it holds until then.
+class StartRecord
+{
+protected:
+    MadeAtStart m_made;
+};
+
 /// A host without its windows: the store and all services, published for the module for as long as it lives.
 /// A derived class adds the `IUIService`, the wait window and the pages. There is one at a time.
-class Host : public ModuleLibHost
+class Host : private StartRecord, public ModuleLibHost
 {
 public:
     /// Throws a message for the user when the folder or its store cannot be used.
@@ -41,11 +50,6 @@ public:
     ~Host() override;
     Q_DISABLE_COPY_MOVE(Host)
 
-private:
-    // What this start made in the data folder: taken away again when it fails, and so the last of the host to go.
-    MadeAtStart m_made;
-
-public:
     /// Held for as long as the host lives.
     const DataFolder dataFolder;
     Settings settings;

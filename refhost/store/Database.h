@@ -36,8 +36,6 @@ public:
         Busy(const QString& path, std::chrono::milliseconds waited);
     };
 
-    /// `shownPath` is the store's path as a refusal names it, when that is not the file opened, as while it is made
-    /// under another name.
     /// The failure of a statement on a store that SQLite finds damaged, or that is no store of SQLite's.
     class Damaged : public Exception
     {
@@ -45,6 +43,8 @@ public:
         using Exception::Exception;
     };
 
+    /// `shownPath` is the store's path as a refusal names it, when that is not the file opened, as while it is made
+    /// under another name.
     explicit Database(const QString& path, Access access = Access::ReadWrite, const QString& shownPath = {});
     ~Database();
     Q_DISABLE_COPY_MOVE(Database)

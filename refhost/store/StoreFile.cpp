@@ -67,13 +67,14 @@ void CreateTables(Database& database)
     database.Run("INSERT INTO host_state VALUES ('store', ?)", {QUuid::createUuid().toString()});
 }
 
-// Under another name until it is whole, so that an interrupted first start leaves no half store. The folder serves
-// this host alone, so an unfinished store found there was left by one that was stopped. What it makes besides, the
+// Under another name until it is whole, so that an interrupted first start leaves no half store; a name no longer than
+// the store's, so that SQLite opens it wherever it would open the store. The folder serves this host alone, so an
+// unfinished store found there was left by one that was stopped. What it makes besides, the
 // folders and files of the samples' media send, goes again when it fails; once it is whole, that and the store, with
 // the files that SQLite makes beside it, are noted in `made`.
 void CreateStore(const QString& path, const QDir& dataFolder, int enterprises, MadeAtStart* made)
 {
-    const QString unfinished = path + ".new";
+    const QString unfinished = QFileInfo(path).dir().filePath("books.new");
     QFile::remove(unfinished);
     auto removeUnfinished = qScopeGuard([&] { QFile::remove(unfinished); });
     MadeAtStart created;
@@ -104,13 +105,18 @@ void CreateStore(const QString& path, const QDir& dataFolder, int enterprises, M
 
 enum class StoreState { Sound, Damaged };
 
+// How closely a look checks the store: `quick_check` finds what is wrong within a table or an index, but not an index
+// that does not match its table, which pages of two different states of a store give.
+enum class Check { Quick, Whole };
+
 // A store that another connection keeps from the look is not damaged, nor one that the disk or the system fails: their
 // failures go to the caller, which would otherwise tell the user to put an older copy in place of a sound store.
-StoreState LookThrough(const QString& path, Database::Access access)
+StoreState LookThrough(const QString& path, Database::Access access, Check check = Check::Quick)
 {
     try {
         Database database(path, access);
-        return database.Value("PRAGMA user_version") == StoreVersion && database.Value("PRAGMA quick_check") == "ok"
+        return database.Value("PRAGMA user_version") == StoreVersion &&
+                       database.Value(check == Check::Whole ? "PRAGMA integrity_check" : "PRAGMA quick_check") == "ok"
                    ? StoreState::Sound
                    : StoreState::Damaged;
     } catch (const Database::Damaged&) {
@@ -264,40 +270,57 @@ void AddToChecksum(const uchar* data, qsizetype size, bool bigEndian, quint32 (&
     }
 }
 
-// Whether the log holds a frame that SQLite would play into a store: one whose header, and its first frame after it,
-// are sound and of one log. Whether that frame was committed is left aside: it holds a store's data in any case.
-bool HoldsFrames(const char* what, const QString& log)
+// What SQLite would take from a log beside a store.
+enum class LogContent {
+    Nothing,
+    /// A frame of the store's data.
+    Frames,
+    /// Something of a format that SQLite does not know, for which it refuses to open the store at all.
+    OtherVersion,
+};
+
+// The log's header is sound and of one log when its magic number, its page size and its checksum are; a log that is
+// longer than its header then holds a frame if the first frame after it is sound and of that log. Whether that frame
+// was committed is left aside: it holds a store's data in any case. SQLite reads the header's format version only
+// once the rest of it is sound, and only of a log that is longer than its header.
+LogContent ContentOfLog(const char* what, const QString& log)
 {
     constexpr qsizetype HeaderSize = 32;
     constexpr qsizetype FrameHeaderSize = 24;
+    constexpr quint32 FormatVersion = 3007000;
     const int file = OpenAsPlainFile("读取", what, log, O_RDONLY);
     if (file < 0)
-        return false;
+        return LogContent::Nothing;
     const auto closeFile = qScopeGuard([&] { close(file); });
     uchar header[HeaderSize];
     if (ReadBeside(what, log, file, header, HeaderSize, 0) < HeaderSize)
-        return false;
+        return LogContent::Nothing;
     const quint32 magic = qFromBigEndian<quint32>(header);
     const quint32 pageSize = qFromBigEndian<quint32>(header + 8);
     if ((magic & ~1u) != 0x377f0682 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return false;
+        return LogContent::Nothing;
     const bool bigEndian = (magic & 1) != 0;
     // The frames' checksum goes on from the header's as it is written.
     quint32 sum[2] = {qFromBigEndian<quint32>(header + 24), qFromBigEndian<quint32>(header + 28)};
     quint32 headerSum[2] = {0, 0};
     AddToChecksum(header, HeaderSize - 8, bigEndian, headerSum);
     if (headerSum[0] != sum[0] || headerSum[1] != sum[1])
-        return false;
+        return LogContent::Nothing;
     std::vector<uchar> frame(FrameHeaderSize + pageSize);
-    if (ReadBeside(what, log, file, frame.data(), qsizetype(frame.size()), HeaderSize) < qsizetype(frame.size()))
-        return false;
+    const qsizetype read = ReadBeside(what, log, file, frame.data(), qsizetype(frame.size()), HeaderSize);
+    if (qFromBigEndian<quint32>(header + 4) != FormatVersion)
+        return read > 0 ? LogContent::OtherVersion : LogContent::Nothing;
+    if (read < qsizetype(frame.size()))
+        return LogContent::Nothing;
     // Its salts are those of the log's header, and its checksum covers its page number, the store's size that it
     // commits, and its page.
     if (memcmp(frame.data() + 8, header + 16, 8) != 0)
-        return false;
+        return LogContent::Nothing;
     AddToChecksum(frame.data(), 8, bigEndian, sum);
     AddToChecksum(frame.data() + FrameHeaderSize, pageSize, bigEndian, sum);
-    return sum[0] == qFromBigEndian<quint32>(frame.data() + 16) && sum[1] == qFromBigEndian<quint32>(frame.data() + 20);
+    return sum[0] == qFromBigEndian<quint32>(frame.data() + 16) && sum[1] == qFromBigEndian<quint32>(frame.data() + 20)
+               ? LogContent::Frames
+               : LogContent::Nothing;
 }
 
 // Whether SQLite would play the journal back into a store that lay beside it: it does so when its first byte is not
@@ -321,13 +344,47 @@ void CheckPlaceOfNewStore(const QString& store)
         CheckFileBeside(what, store + suffix);
     const auto leftBeside = [&](const char* what, const QString& path) {
         return Exception(Format("无法创建数据库“%s”：它旁边的%s“%s”是之前的数据库留下的，还存有那个数据库的内容。"
-                                "文件未作改动，请把那个数据库放回原处，或移走这个文件，或改用其他数据目录。",
+                                "文件未作改动，请把那个数据库放回原处，或移走这个文件，或改用其他数据目录。"
+                                "要放回那个数据库的备份或副本，须先移走这个文件。",
                                 store, what, path));
     };
-    if (const QString log = store + "-wal"; HoldsFrames("预写日志", log))
+    if (const QString log = store + "-wal"; ContentOfLog("预写日志", log) != LogContent::Nothing)
         throw leftBeside("预写日志", log);
     if (const QString journal = store + "-journal"; IsPlayedBack("回滚日志", journal))
         throw leftBeside("回滚日志", journal);
+}
+
+// The size of the file, or -1 when it is not known.
+off_t SizeOf(const QString& path)
+{
+    struct stat status = {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_size : -1;
+}
+
+// SQLite takes a store of no bytes, or of the one byte that it writes into an empty file on some systems, for an empty
+// one, and removes a log or a journal beside it as one that an earlier store left, even through a read-only
+// connection; so such a store is not opened. None of this host's is empty, since a store is made under another name.
+// What lies beside it may be all that is left of that store.
+void RefuseEmptyWithContentBeside(const QString& store)
+{
+    for (const auto& [suffix, what] : {std::pair{"-wal", "预写日志"}, {"-journal", "回滚日志"}}) {
+        if (const QString path = store + suffix; SizeOf(path) > 0) {
+            throw Exception(Format("无法读取数据库“%s”：它是空文件，而它旁边的%s“%s”存有内容。文件未作改动，"
+                                   "请把这个%s移到别处，再从备份恢复数据库，或改用其他数据目录。",
+                                   store, what, path, what));
+        }
+    }
+}
+
+// The refusal of a store that cannot be used with the log beside it. SQLite cannot tell which store a log belongs to,
+// and plays any log into the store beside it, such as the log of a host that was stopped into an older copy of its
+// store that was put back there.
+Exception NotWithTheLogBeside(const QString& store, const QString& reason)
+{
+    return Exception(Format("%s这个日志可能属于该数据库的另一个副本，而不带它的数据库本身可能完好。文件未作改动，"
+                            "请把“%s”和“%s”移到别处，不带它们启动数据库；或放回这个日志所属的那个数据库；"
+                            "或改用其他数据目录。",
+                            reason, store + "-wal", store + "-shm"));
 }
 
 // That the host's connection will be able to write the store and the files beside it: checked before a look that
@@ -349,8 +406,9 @@ void CheckWritable(const QString& store)
 
 // An ordinary look at a store in WAL mode makes its -wal and -shm files, even through a read-only connection, and
 // nothing that lies beside the store is ever removed, since another program may have made it. So a store with a log
-// is read through a read-only connection and with that log, which may hold data. Without one, the file alone is the
-// store, and is first read as one that does not change, which makes nothing beside it and takes no lock.
+// is read through a read-only connection and with that log, which may hold data; and since that log may be of another
+// copy of the store, it is then checked whole. Without one, the file alone is the store, and is first read as one that
+// does not change, which makes nothing beside it and takes no lock.
 //
 // What a look without a lock finds damaged may be what a writer changed meanwhile, so the look that decides is made
 // under the shared lock that keeps writers from the file. A journal beside the store then belongs to a writer that
@@ -363,11 +421,26 @@ StoreState LookAt(const QString& path)
     // A look that cannot read the file would take it for a damaged one.
     if (const QString problem = AccessProblem(path, R_OK); !problem.isEmpty())
         throw CannotUse("读取", "数据库", path, problem);
+    if (SizeOf(path) <= 1) {
+        RefuseEmptyWithContentBeside(path);
+        return StoreState::Damaged;
+    }
     const QString log = path + "-wal";
     const QString journal = path + "-journal";
+    const LogContent logContent = ContentOfLog("预写日志", log);
+    if (logContent == LogContent::OtherVersion) {
+        throw NotWithTheLogBeside(path,
+                                  Format("数据库“%s”旁边的预写日志“%s”是另一种格式的，本程序不能读取。", path, log));
+    }
     if (IsTaken(log)) {
         CheckWritable(path);
-        return LookThrough(path, Database::Access::ReadOnly);
+        if (logContent == LogContent::Nothing)
+            return LookThrough(path, Database::Access::ReadOnly);
+        if (LookThrough(path, Database::Access::ReadOnly, Check::Whole) == StoreState::Damaged) {
+            throw NotWithTheLogBeside(
+                path, Format("数据库“%s”连同它旁边的预写日志“%s”读来已损坏或不属于本程序。", path, log));
+        }
+        return StoreState::Sound;
     }
     if (!IsTaken(journal) && LookThrough(path, Database::Access::Unchanging) == StoreState::Sound)
         return StoreState::Sound;
@@ -392,6 +465,21 @@ StoreState LookAt(const QString& path)
     return LookThrough(path, Database::Access::ReadWrite);
 }
 
+// SQLite opens a store by its path with every link in it followed, and only where that path leaves room in its
+// buffer for the name of the store's journal.
+void CheckLengthOfPath(const char* verb, const QString& store)
+{
+    constexpr qsizetype Longest = 512 - qsizetype(sizeof "-journal" - 1);
+    const QFileInfo file(store);
+    const QString folder = QFileInfo(file.path()).canonicalFilePath();
+    const QString opened = folder.isEmpty() ? store : folder + '/' + file.fileName();
+    if (const qsizetype length = QFile::encodeName(opened).size(); length > Longest) {
+        throw Exception(Format("无法%s数据库“%s”：它的路径有%d字节，超过了本程序能打开的%d字节。"
+                               "请改用路径较短的数据目录。",
+                               verb, opened, int(length), int(Longest)));
+    }
+}
+
 } // namespace
 
 QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made)
@@ -400,6 +488,7 @@ QString PrepareStore(const QDir& dataFolder, int enterprises, MadeAtStart* made)
     // SQLite keeps the files beside a store at the end of its links, and makes them in that folder.
     const QString store = FollowToFile("打开", "数据库", path);
     const QString place = store.isEmpty() ? path : store;
+    CheckLengthOfPath(store.isEmpty() ? "创建" : "打开", place);
     CheckKindsBeside(place);
     if (store.isEmpty()) {
         CheckPlaceOfNewStore(path);

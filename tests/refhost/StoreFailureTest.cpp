@@ -163,8 +163,8 @@ TEST(StoreFailure, AFirstStartOnAFullDiskSaysSoAndLeavesTheDiskAsItFoundIt)
                 continue;
             }
             EXPECT_EQ(Everything(disk.path()), before);
-            const QRegularExpression words("^数据库“" + QRegularExpression::escape(store) +
-                                           "(\\.new)?”：[\\x20-\\x7e]+（SQLite 错误码 (13|4874)，.+）$");
+            const QRegularExpression words("^数据库“" + QRegularExpression::escape(data) +
+                                           "/books\\.(sqlite|new)”：[\\x20-\\x7e]+（SQLite 错误码 (13|4874)，.+）$");
             EXPECT_EQ(Matching(Warnings::said, words), said == storeFull ? Warnings::said : QStringList())
                 << qPrintable(Warnings::said.join('\n'));
             EXPECT_EQ(Warnings::said.size(), said == storeFull ? 1 : 0);
@@ -257,6 +257,8 @@ TEST(StoreFailure, EachKindIsToldWithTheStoreAndWhatToDo)
     ASSERT_EQ(chmod(QFile::encodeName(folder.filePath("read-only-folder")).constData(), 0555), 0);
     const QString damaged = copy("damaged", whole.left(4096) + QByteArray(whole.size() - 4096, '\xff'));
     const QString foreign = copy("foreign", QByteArray(8192, 'x'));
+    const QString writeOnly = copy("write-only", whole);
+    ASSERT_EQ(chmod(QFile::encodeName(writeOnly).constData(), 0222), 0);
     const QString missing = folder.filePath("missing/books.sqlite");
     const QString logged = copy("logged", whole);
     {
@@ -287,6 +289,9 @@ TEST(StoreFailure, EachKindIsToldWithTheStoreAndWhatToDo)
         {foreign, [](Database& database) { database.Value("SELECT count(*) FROM agents"); },
          Format("无法读取数据库“%s”：它不是本程序的数据库，或已损坏。请从备份恢复它，或改用其他数据目录。", foreign),
          26},
+        {writeOnly, [](Database&) {},
+         Format("无法读取数据库“%s”：当前用户没有权限。请让当前用户可以读取它，或改用其他数据目录。", writeOnly), 14,
+         true},
         {missing, [](Database&) {},
          Format("无法读取数据库“%s”：没有这个文件或文件夹。请让当前用户可以读取它，或改用其他数据目录。", missing), 14},
         // A file that may grow no further, on a disk with room.
@@ -397,14 +402,32 @@ TEST(StoreFailure, AStoreThatCannotBeOpenedThoughTheUserMayReadAndWriteItIsToldS
     }
     EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store));
     EXPECT_EQ(Matching(Warnings::said, SqliteWords(store, "14")).size(), 1) << qPrintable(Warnings::said.join('\n'));
-    // The start's look at it says the same, rather than that a sound store is damaged and is to be put back.
+    // The start's look at it knows why, and never says that a sound store is damaged and is to be put back.
     failure.clear();
     try {
         PrepareStore(QDir(deep), 3);
     } catch (const Exception&) {
         failure = CurrentExceptionMessage();
     }
-    EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。", store));
+    EXPECT_EQ(failure, Format("无法打开数据库“%s”：它的路径有%d字节，超过了本程序能打开的504字节。"
+                              "请改用路径较短的数据目录。",
+                              store, int(QFile::encodeName(store).size())));
+    // A store whose link goes down those folders and up again has a short path, but not on SQLite's way to it. With a
+    // log beside it, the look opens it by that way.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("real")) && QDir().mkpath(folder.filePath("data")));
+    const QString real = folder.filePath("real/books.sqlite");
+    ASSERT_TRUE(QFile::rename(store, real));
+    WriteWholeFile(real + "-wal", {});
+    const QString downAndUp = QStringList(3, QString(200, u'd')).join('/') + "/../../../real/books.sqlite";
+    ASSERT_TRUE(QFile::link("../" + downAndUp, folder.filePath("data/books.sqlite")));
+    failure.clear();
+    try {
+        PrepareStore(QDir(folder.filePath("data")), 3);
+    } catch (const Exception&) {
+        failure = CurrentExceptionMessage();
+    }
+    EXPECT_EQ(failure, Format("无法打开数据库“%s”。请重试；若仍然失败，请改用其他数据目录。",
+                              folder.filePath("data/../" + downAndUp)));
 }
 
 // A disk that is mounted read-only is named as the reason, whoever the user is.

@@ -17,6 +17,7 @@
 #include <QtEndian>
 
 #include <latch>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
@@ -90,10 +91,8 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
     const QByteArray whole = ReadWholeFile(path, 1 << 26);
     const QByteArray pageDamaged = QByteArray(whole).replace(9000, 9000, QByteArray(9000, 7));
     const std::pair<QByteArray, QByteArray> cases[] = {
-        {whole.left(whole.size() / 2), {}},
-        {pageDamaged, {}},
-        {pageDamaged, QByteArray(5000, 3)},
-        {{}, {}},
+        {whole.left(whole.size() / 2), {}}, {pageDamaged, {}}, {pageDamaged, QByteArray(5000, 3)}, {{}, {}},
+        {QByteArray(5000, 'x'), {}},
     };
     for (const auto& [damaged, earlierLog] : cases) {
         WriteWholeFile(path, damaged);
@@ -102,7 +101,13 @@ TEST(Store, KeepsItsStatesAcrossARestartAndNoticesDamage)
         if (!earlierLog.isEmpty())
             WriteWholeFile(path + "-wal", earlierLog);
         const MadeFiles made(folder.path());
-        EXPECT_THROW(PrepareStore(folder.path(), 3), Exception);
+        QString said;
+        try {
+            PrepareStore(folder.path(), 3);
+        } catch (const Exception&) {
+            said = CurrentExceptionMessage();
+        }
+        EXPECT_EQ(said, Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", path));
         EXPECT_EQ(ReadWholeFile(path, 1 << 26), damaged);
         EXPECT_EQ(QFile::exists(path + "-wal") ? ReadWholeFile(path + "-wal", 1 << 26) : "none",
                   earlierLog.isEmpty() ? "none" : earlierLog);
@@ -1031,6 +1036,7 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
             arrange(data, elsewhere);
         const QStringList before = FolderContents(data) + FolderContents(elsewhere);
 
+        const MadeFiles made(data);
         QString failure;
         if (asOwner) {
             failure = StartOn(data);
@@ -1042,8 +1048,9 @@ TEST(Store, AStartThatTheUserMayNotMakeIsRefusedBeforeItChangesAnyFileOfTheFolde
         if (failure.isEmpty()) { // with what the log held
             Database database(data + "/books.sqlite");
             EXPECT_TRUE(database.Value("SELECT name FROM agents ORDER BY id").toString().endsWith("·"));
-        } else {
+        } else { // not even for a moment
             EXPECT_EQ(FolderContents(data) + FolderContents(elsewhere), before);
+            EXPECT_EQ(made.Names(), QStringList());
         }
     }
 }
@@ -1120,6 +1127,26 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         qToBigEndian(size, bytes.data() + 8);
         return sealed(bytes);
     };
+    // Real logs of the smallest and the largest page size.
+    const auto logOfPageSize = [](int size) {
+        const QTemporaryDir other;
+        Database database(other.filePath("other.sqlite"));
+        database.Run(Format("PRAGMA page_size = %d", size));
+        database.Run("PRAGMA journal_mode = WAL");
+        database.Run("PRAGMA wal_autocheckpoint = 0");
+        database.Run("CREATE TABLE t (x)");
+        database.Run("INSERT INTO t VALUES (1)");
+        return ReadWholeFile(other.filePath("other.sqlite-wal"), 1 << 26);
+    };
+    // A log whose salt in its header and in its first frame are alike changed, so that only the second word of the
+    // header's checksum does not match.
+    const QByteArray saltChanged = changed(changed(log, 20), 32 + 12);
+    // SQLite opens no store beside a log of another format version once the log is longer than its header.
+    const auto withVersion = [&](quint32 version) {
+        QByteArray bytes = log;
+        qToBigEndian(version, bytes.data() + 4);
+        return sealed(bytes);
+    };
     // A first frame whose page ends in zeros, which a torn one cannot be told from by its checksum alone.
     const QByteArray zerosAtTheEnd = sealed(QByteArray(log).replace(32 + frame - 100, 100, QByteArray(100, '\0')));
     const QByteArray otherOrder = sealed(log, 0x377f0683);
@@ -1139,7 +1166,8 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
     const auto leftBy = [](const char* what, const char* suffix) {
         return [=](const QString& store) {
             return Format("无法创建数据库“%s”：它旁边的%s“%s”是之前的数据库留下的，还存有那个数据库的内容。"
-                          "文件未作改动，请把那个数据库放回原处，或移走这个文件，或改用其他数据目录。",
+                          "文件未作改动，请把那个数据库放回原处，或移走这个文件，或改用其他数据目录。"
+                          "要放回那个数据库的备份或副本，须先移走这个文件。",
                           store, what, store + suffix);
         };
     };
@@ -1162,11 +1190,18 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         {{file("-wal", zerosAtTheEnd.left(32 + frame - 100))}, goesOn},
         {{file("-wal", log.left(32))}, goesOn}, // a header alone
         {{file("-wal", otherOrder)}, leftBy("预写日志", "-wal")},
+        {{file("-wal", withVersion(3007001))}, leftBy("预写日志", "-wal")},
+        {{file("-wal", withVersion(3006999))}, leftBy("预写日志", "-wal")},
+        {{file("-wal", withVersion(3007001).left(33))}, leftBy("预写日志", "-wal")},
+        {{file("-wal", withVersion(3006999).left(32))}, goesOn},
         {{file("-wal", sealed(log, 0x377f0680))}, goesOn}, // no log's magic number
         {{file("-wal", withPageSize(256))}, goesOn},       // no page size of a store
         {{file("-wal", withPageSize(1000))}, goesOn},
         {{file("-wal", withPageSize(131072))}, goesOn},
-        {{file("-wal", changed(log, 12))}, goesOn},            // a header that its checksum does not match
+        {{file("-wal", changed(log, 12))}, goesOn}, // a header that its checksum does not match
+        {{file("-wal", saltChanged)}, goesOn},
+        {{file("-wal", logOfPageSize(512))}, leftBy("预写日志", "-wal")},
+        {{file("-wal", logOfPageSize(65536))}, leftBy("预写日志", "-wal")},
         {{file("-wal", changed(log, 32 + 8))}, goesOn},        // a first frame of another log
         {{file("-wal", changed(log, 32 + 24 + 100))}, goesOn}, // one that its checksum does not match
         {{file("-wal", {}), file("-shm", index)}, goesOn},
@@ -1174,6 +1209,7 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         {{file("-journal", journal)}, leftBy("回滚日志", "-journal")},
         {{file("-journal", journal.left(1))}, leftBy("回滚日志", "-journal")},
         {{file("-journal", QByteArray(journal).replace(0, 1, QByteArray(1, '\0')))}, goesOn}, // one that has ended
+        {{file("-journal", QByteArray(journal).replace(0, 1, QByteArray(1, '\1')))}, leftBy("回滚日志", "-journal")},
         {{file("-journal", {})}, goesOn},
         {{[](const QString& store) { ASSERT_EQ(mkfifo(QFile::encodeName(store + "-journal").constData(), 0666), 0); }},
          notAFile("回滚日志", "-journal", "命名管道")},
@@ -1206,6 +1242,274 @@ TEST(Store, ANewStoreIsMadeOnlyWhereNothingBesideItHoldsSomethingOfAnEarlierOne)
         EXPECT_EQ(database.Value("PRAGMA integrity_check").toString(), "ok");
         EXPECT_EQ(database.Value("SELECT count(*) FROM agents").toInt(), 3);
         EXPECT_EQ(database.Value("SELECT count(*) FROM agents WHERE name LIKE '%·'").toInt(), 0);
+    }
+}
+
+// A store of 100 enterprises, as a copy of it was made while nothing was in its log, and as a host that was killed left
+// it after some more work, a checkpoint such as the host makes after every thousand pages, and the wages of enterprises
+// 60 to 90 copied into the working month, which are only in its log; with the count of declarations in each.
+struct KilledHost {
+    QByteArray copy, store, log, index;
+    int declarationsInCopy = 0, declarations = 0;
+};
+
+void CopyWages(Books& books, int firstAgent, int lastAgent)
+{
+    for (int agent = firstAgent; agent <= lastAgent; ++agent)
+        books.CopyWages({agent, WorkingMonth});
+}
+
+KilledHost KilledAfter(const std::function<void(Books& books)>& work)
+{
+    const QTemporaryDir folder;
+    const QString store = PrepareStore(folder.path(), 100);
+    KilledHost killed;
+    EXPECT_EQ(StartOn(folder.path(),
+                      [&](Host& host) {
+                          const auto declarations = [&] {
+                              return host.database.Value("SELECT count(*) FROM declarations").toInt();
+                          };
+                          host.database.Run("PRAGMA wal_checkpoint(TRUNCATE)");
+                          killed.copy = ReadWholeFile(store, 1 << 26);
+                          killed.declarationsInCopy = declarations();
+                          work(host.books);
+                          host.database.Run("PRAGMA wal_checkpoint(TRUNCATE)");
+                          host.database.Run("PRAGMA wal_autocheckpoint = 0");
+                          CopyWages(host.books, 60, 90);
+                          killed.declarations = declarations();
+                          killed.store = ReadWholeFile(store, 1 << 26);
+                          killed.log = ReadWholeFile(store + "-wal", 1 << 26);
+                          killed.index = ReadWholeFile(store + "-shm", 1 << 26);
+                      }),
+              "");
+    return killed;
+}
+
+// What SQLite's checks find in the store with the files beside it, as a copy of them in a folder of its own shows it.
+QString ChecksOf(const std::map<QString, QByteArray>& files)
+{
+    const QTemporaryDir folder;
+    for (const auto& [name, content] : files)
+        WriteWholeFile(folder.filePath(name), content);
+    Database database(folder.filePath("books.sqlite"), Database::Access::ReadOnly);
+    QString quick;
+    try {
+        quick = database.Value("PRAGMA quick_check").toString();
+    } catch (const Database::Damaged&) {
+        quick = "damaged";
+    }
+    return "quick " + quick + ", whole " + database.Value("PRAGMA integrity_check").toString();
+}
+
+// SQLite cannot tell which store a log belongs to, and plays any into the store beside it: the log of a host that was
+// killed into an older copy of its store gives pages of two states, which a quick check may find sound. So beside a
+// log with frames the store is checked whole with it, and one that fails is refused, naming the log; its own log after
+// a kill, the usual case, is played in. A log of another format version is refused by its name, and so are a log and a
+// journal that hold something beside a store of no bytes, which SQLite would remove. A refusal leaves the store and
+// what lies beside it as they were, but for the log's index, which SQLite makes anew.
+TEST(Store, AStoreIsUsedWithTheLogBesideItOnlyWhereTheTwoAreSoundTogether)
+{
+    const KilledHost fewBefore = KilledAfter([](Books& books) { CopyWages(books, 13, 14); });
+    const KilledHost manyBefore = KilledAfter([](Books& books) { CopyWages(books, 13, 50); });
+    ASSERT_EQ(ChecksOf({{"books.sqlite", fewBefore.copy}, {"books.sqlite-wal", fewBefore.log}}),
+              "quick ok, whole wrong # of entries in index sqlite_autoindex_declarations_1");
+    ASSERT_EQ(ChecksOf({{"books.sqlite", manyBefore.copy}, {"books.sqlite-wal", manyBefore.log}}),
+              "quick damaged, whole row 1674 missing from index kjsdsbgb_by_declaration");
+    ASSERT_EQ(ChecksOf({{"books.sqlite", fewBefore.store}, {"books.sqlite-wal", fewBefore.log}}), "quick ok, whole ok");
+    ASSERT_NE(fewBefore.declarations, fewBefore.declarationsInCopy);
+    // The log with this format version, and its checksums written anew as SQLite writes them in its byte order.
+    const auto withVersion = [&](quint32 version) {
+        QByteArray log = fewBefore.log;
+        qToBigEndian(version, log.data() + 4);
+        const quint32 pageSize = qFromBigEndian<quint32>(log.constData() + 8);
+        quint32 sum[2] = {0, 0};
+        const auto add = [&](qsizetype from, qsizetype size) {
+            for (qsizetype at = from; at < from + size; at += 8) {
+                sum[0] += qFromLittleEndian<quint32>(log.constData() + at) + sum[1];
+                sum[1] += qFromLittleEndian<quint32>(log.constData() + at + 4) + sum[0];
+            }
+        };
+        const auto put = [&](qsizetype at) {
+            qToBigEndian(sum[0], log.data() + at);
+            qToBigEndian(sum[1], log.data() + at + 4);
+        };
+        add(0, 24);
+        put(24);
+        for (qsizetype at = 32; at + 24 + pageSize <= log.size(); at += 24 + pageSize) {
+            add(at, 8);
+            add(at + 24, pageSize);
+            put(at + 16);
+        }
+        return log;
+    };
+    ASSERT_EQ(withVersion(3007000), fewBefore.log);
+
+    const auto withLog = [](const QString& store, const QString& reason) {
+        return Format("%s这个日志可能属于该数据库的另一个副本，而不带它的数据库本身可能完好。文件未作改动，"
+                      "请把“%s”和“%s”移到别处，不带它们启动数据库；或放回这个日志所属的那个数据库；"
+                      "或改用其他数据目录。",
+                      reason, store + "-wal", store + "-shm");
+    };
+    const auto mixed = [&](const QString& store) {
+        return withLog(store,
+                       Format("数据库“%s”连同它旁边的预写日志“%s”读来已损坏或不属于本程序。", store, store + "-wal"));
+    };
+    const auto otherVersion = [&](const QString& store) {
+        return withLog(store,
+                       Format("数据库“%s”旁边的预写日志“%s”是另一种格式的，本程序不能读取。", store, store + "-wal"));
+    };
+    const auto emptyBeside = [](const char* what, const char* suffix) {
+        return [=](const QString& store) {
+            return Format("无法读取数据库“%s”：它是空文件，而它旁边的%s“%s”存有内容。文件未作改动，"
+                          "请把这个%s移到别处，再从备份恢复数据库，或改用其他数据目录。",
+                          store, what, store + suffix, what);
+        };
+    };
+    const auto damaged = [](const QString& store) {
+        return Format("数据库“%s”已损坏或不属于本程序。文件未作改动，请恢复它或改用其他数据目录。", store);
+    };
+    // The journal of a write that a host in rollback mode had begun when it was killed.
+    QByteArray journal;
+    {
+        const QTemporaryDir folder;
+        Database database(PrepareStore(folder.path(), 3));
+        database.Run("PRAGMA cache_size = 10"); // so that the transaction is written to the store as it goes
+        database.Run("BEGIN");
+        database.Run("UPDATE kjsdsbgb SET bz = hex(randomblob(200))");
+        journal = ReadWholeFile(folder.filePath("books.sqlite-journal"), 1 << 26);
+        database.Run("ROLLBACK");
+    }
+    ASSERT_NE(journal.front(), '\0');
+    const struct {
+        std::map<QString, QByteArray> files;
+        std::function<QString(const QString& store)> said; // empty when the host starts
+        int declarations = 0;                              // that the store then holds
+    } cases[] = {
+        {{{"books.sqlite", fewBefore.copy}, {"books.sqlite-wal", fewBefore.log}, {"books.sqlite-shm", fewBefore.index}},
+         mixed},
+        {{{"books.sqlite", fewBefore.copy}, {"books.sqlite-wal", fewBefore.log}}, mixed},
+        {{{"books.sqlite", manyBefore.copy},
+          {"books.sqlite-wal", manyBefore.log},
+          {"books.sqlite-shm", manyBefore.index}},
+         mixed},
+        {{{"books.sqlite", fewBefore.store},
+          {"books.sqlite-wal", fewBefore.log},
+          {"books.sqlite-shm", fewBefore.index}},
+         {},
+         fewBefore.declarations},
+        {{{"books.sqlite", fewBefore.store}, {"books.sqlite-wal", fewBefore.log}}, {}, fewBefore.declarations},
+        {{{"books.sqlite", fewBefore.store}, {"books.sqlite-wal", withVersion(3007001)}}, otherVersion},
+        {{{"books.sqlite", fewBefore.store}, {"books.sqlite-wal", withVersion(3006999).left(33)}}, otherVersion},
+        // A header alone, which SQLite does not read.
+        {{{"books.sqlite", fewBefore.copy}, {"books.sqlite-wal", withVersion(3006999).left(32)}},
+         {},
+         fewBefore.declarationsInCopy},
+        {{{"books.sqlite", {}}, {"books.sqlite-wal", fewBefore.log}}, emptyBeside("预写日志", "-wal")},
+        // SQLite takes a file of one byte for an empty one.
+        {{{"books.sqlite", fewBefore.copy.left(1)}, {"books.sqlite-wal", fewBefore.log}},
+         emptyBeside("预写日志", "-wal")},
+        {{{"books.sqlite", fewBefore.copy.left(2)}, {"books.sqlite-wal", fewBefore.log}}, mixed},
+        {{{"books.sqlite", {}}, {"books.sqlite-wal", fewBefore.log.left(1)}}, emptyBeside("预写日志", "-wal")},
+        {{{"books.sqlite", {}}, {"books.sqlite-journal", journal}}, emptyBeside("回滚日志", "-journal")},
+        {{{"books.sqlite", {}}, {"books.sqlite-journal", journal.left(1)}}, emptyBeside("回滚日志", "-journal")},
+        {{{"books.sqlite", {}}, {"books.sqlite-wal", {}}, {"books.sqlite-journal", {}}}, damaged},
+        {{{"books.sqlite", {}}}, damaged},
+    };
+    int number = 0;
+    for (const auto& [files, said, declarations] : cases) {
+        SCOPED_TRACE(++number);
+        const QTemporaryDir data;
+        const QString store = data.filePath("books.sqlite");
+        for (const auto& [name, content] : files)
+            WriteWholeFile(data.filePath(name), content);
+        QStringList before = FolderContents(data.path());
+        const QString failure = StartOn(data.path(), [&](Host& host) {
+            EXPECT_EQ(host.database.Value("SELECT count(*) FROM declarations").toInt(), declarations);
+            EXPECT_EQ(host.database.Value("PRAGMA integrity_check").toString(), "ok");
+        });
+        EXPECT_EQ(failure, said ? said(store) : "");
+        if (said) {
+            const QStringList after =
+                FolderContents(data.path()).filter(QRegularExpression("^(?!books\\.sqlite-shm )"));
+            EXPECT_EQ(after, before.filter(QRegularExpression("^(?!books\\.sqlite-shm )")));
+        }
+    }
+}
+
+// SQLite opens a store whose path, with its links followed, has at most 504 bytes, which leaves room for the name of
+// its journal. A new store is made under a name no longer than its own, so a data folder starts wherever its store's
+// path fits; where it does not, the start says so, and takes away the folders that it made.
+TEST(Store, AStartGoesOnWhereverSQLiteOpensTheStoreByItsPathAndIsOtherwiseRefusedAsTooLong)
+{
+    const QTemporaryDir top;
+    // A folder within that one, where a file of that name has a path of that many bytes; its last folder's name is
+    // made of that text, as often as fits.
+    const auto deep = [](const QString& within, int bytes, const QString& fill = "d",
+                         const QString& file = "books.sqlite") {
+        QString folder = within;
+        int left = bytes - int(QFile::encodeName(within + '/' + file).size());
+        for (; left > 200; left -= 200)
+            folder += '/' + QString(199, 'd');
+        QString last;
+        while (QFile::encodeName(last + fill).size() < left)
+            last += fill;
+        return folder + '/' + last + QString(left - 1 - int(QFile::encodeName(last).size()), 'd');
+    };
+    ASSERT_TRUE(QDir().mkpath(top.filePath("seed")));
+    const QString store = PrepareStore(top.filePath("seed"), 3);
+    // The data folder as the host is given it, and the store's path as SQLite opens it.
+    using Arrange = std::function<std::pair<QString, QString>(const QString& within, int bytes)>;
+    const Arrange newFolder = [&](const QString& within, int bytes) {
+        return std::pair{deep(within, bytes), deep(within, bytes) + "/books.sqlite"};
+    };
+    const Arrange chinese = [&](const QString& within, int bytes) {
+        return std::pair{deep(within, bytes, "账"), deep(within, bytes, "账") + "/books.sqlite"};
+    };
+    // A short data folder through a link to the deep one.
+    const Arrange linkedFolder = [&](const QString& within, int bytes) {
+        const QString target = deep(within, bytes);
+        EXPECT_TRUE(QDir().mkpath(target));
+        EXPECT_TRUE(QFile::link(target, within + "/short"));
+        return std::pair{within + "/short", target + "/books.sqlite"};
+    };
+    // A short data folder whose store is a link to one in the deep folder.
+    const Arrange linkedStore = [&](const QString& within, int bytes) {
+        const QString target = deep(within, bytes);
+        EXPECT_TRUE(QDir().mkpath(target) && QFile::copy(store, target + "/books.sqlite"));
+        EXPECT_TRUE(QDir().mkpath(within + "/short"));
+        EXPECT_TRUE(QFile::link(target + "/books.sqlite", within + "/short/books.sqlite"));
+        return std::pair{within + "/short", target + "/books.sqlite"};
+    };
+    const struct {
+        Arrange arrange;
+        int bytes;
+        bool starts;
+        const char* verb = "创建";
+    } cases[] = {
+        {newFolder, 500, true},    {newFolder, 501, true},
+        {newFolder, 504, true},    {newFolder, 505, false},
+        {chinese, 504, true},      {chinese, 505, false},
+        {linkedFolder, 504, true}, {linkedFolder, 505, false},
+        {linkedStore, 504, true},  {linkedStore, 505, false, "打开"},
+    };
+    int number = 0;
+    for (const auto& [arrange, bytes, starts, verb] : cases) {
+        SCOPED_TRACE(++number);
+        const QString within = top.filePath(QString::number(number));
+        ASSERT_TRUE(QDir().mkpath(within));
+        const auto [data, opened] = arrange(within, bytes);
+        ASSERT_EQ(QFile::encodeName(opened).size(), bytes);
+        const QStringList before = FolderContents(within);
+        const QString failure = StartOn(data, [&](Host& host) { EXPECT_EQ(host.books.Agents().size(), 3u); });
+        if (starts) {
+            EXPECT_EQ(failure, "");
+            EXPECT_TRUE(QFile::exists(opened));
+        } else {
+            EXPECT_EQ(failure, Format("无法%s数据库“%s”：它的路径有%d字节，超过了本程序能打开的504字节。"
+                                      "请改用路径较短的数据目录。",
+                                      verb, opened, bytes));
+            EXPECT_EQ(FolderContents(within), before);
+        }
     }
 }
 
