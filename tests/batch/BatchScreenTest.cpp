@@ -74,8 +74,9 @@ TEST_F(BatchScreenTest, OpensOnTheFirstStepThatHasWork)
         EXPECT_EQ(Child(screen, "btnSure")->isVisible() ? Label("lblSure") : "", each.button);
         EXPECT_EQ(Child(screen, "btnPLExport")->isVisible(), each.step == QYSTEP_BGSC);
         EXPECT_EQ(StepPictures(), each.picture);
-        if (each.buttonWidth > 0)
+        if (each.buttonWidth > 0) {
             EXPECT_EQ(Child(screen, "btnSure")->width(), each.buttonWidth);
+        }
         EXPECT_EQ(Child<QCheckBox>(Grid(), "chkAll")->isChecked(), false) << "with nothing ticked, or no rows";
         EXPECT_EQ(Child<QLabel>(Frame(Step()), "lblSDYF")->text(), "2026年11月");
         host.Close(screen);
