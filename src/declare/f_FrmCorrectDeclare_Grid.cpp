@@ -104,8 +104,9 @@ void TFrmCorrectDeclare::PlaceImages(QSize cell)
     const auto centredIn = [&](int left, int width) {
         return QRect(QPoint(left + (width - picture.width()) / 2, (cell.height() - picture.height()) / 2), picture);
     };
-    FLeftImageRect = centredIn(0, middle).adjusted(3, 0, 0, 0);
-    FRightImageRect = centredIn(middle, cell.width() - middle).adjusted(-3, 0, 0, 0);
+    // Each of two pictures moves a little towards the middle, whole, so that it is hit just where it is drawn.
+    FLeftImageRect = centredIn(0, middle).translated(3, 0);
+    FRightImageRect = centredIn(middle, cell.width() - middle).translated(-3, 0);
     FCenterImageRect = centredIn(0, cell.width());
 }
 

@@ -107,6 +107,7 @@ TEST_F(BatchImport, ListsSortsAndDeletesItems)
 
     ClickHeader(Imports(), 3);
     ClickCell(Imports(), 0, CheckColumn);
+    EXPECT_FALSE(Child<QCheckBox>(screen, "chkImportAll")->isChecked());
     host.answers = {false, true};
     for (const int left : {3, 2}) {
         Press("btnDelete");
@@ -121,6 +122,21 @@ TEST_F(BatchImport, ListsSortsAndDeletesItems)
 
     Press("lblDownLoad");
     EXPECT_TRUE(QFile::exists(host.messages.last().section("：", 1)));
+}
+
+// The items belong to the generate step: the others neither count nor run them.
+TEST_F(BatchImport, CountsItsItemsOnlyInTheGenerateStep)
+{
+    Import("(13, 9), (2, 1234.5), (12, 10)");
+    Press("chkImportAll");
+    EXPECT_EQ(Label("lblTotal"), "3/6");
+    Press("imgSB");
+    EXPECT_EQ(Label("lblTotal"), "0/4");
+    Run();
+    EXPECT_EQ(host.messages, QStringList{"请选中一家企业进行操作"});
+    EXPECT_EQ(service->processed, QList<int>());
+    Press("imgBB");
+    EXPECT_EQ(Label("lblTotal"), "3/6");
 }
 
 TEST_F(BatchImport, SortsItsFiguresAsNumbers)

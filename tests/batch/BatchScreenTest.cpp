@@ -31,6 +31,24 @@ protected:
         }
         return false;
     }
+
+    /// The step pictures that the screen shows, by their files: "steps-2" for the second step as the current one.
+    QString StepPictures() const
+    {
+        QStringList shown;
+        for (const char* name : {"imgBGK", "imgBGSC"}) {
+            QWidget* picture = Child(screen, name);
+            if (!picture->isVisible())
+                continue;
+            const QImage image = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int step = 1; step <= 4; ++step) {
+                const QString file = Format("steps-%d", step);
+                if (image == QImage(":/pictures/" + file + ".png").convertToFormat(QImage::Format_RGB32))
+                    shown += file;
+            }
+        }
+        return shown.join(' ');
+    }
 };
 
 TEST_F(BatchScreenTest, OpensOnTheFirstStepThatHasWork)
@@ -40,11 +58,13 @@ TEST_F(BatchScreenTest, OpensOnTheFirstStepThatHasWork)
         TQYStep step;
         const char* badges;
         const char* button;
+        const char* picture;
+        int buttonWidth; // to fit the caption
     } cases[] = {
-        {0, QYSTEP_BB, "3 4 1 1", "批量生成报表"},
-        {1, QYSTEP_SB, "0 4 1 1", "批量申报"},
-        {2, QYSTEP_FK, "0 0 1 1", "批量反馈"},
-        {4, QYSTEP_BGSC, "0 0 0 0", ""},
+        {0, QYSTEP_BB, "3 4 1 1", "批量生成报表", "steps-1", 122},
+        {1, QYSTEP_SB, "0 4 1 1", "批量申报", "steps-2", 106},
+        {2, QYSTEP_FK, "0 0 1 1", "批量反馈", "steps-3", 106},
+        {4, QYSTEP_BGSC, "0 0 0 0", "", "steps-4", 0},
     };
     for (const auto& each : cases) {
         service->afterCheck = [&](int, TQYMode mode, bool& belongs) { belongs = belongs && mode >= each.emptySteps; };
@@ -53,6 +73,11 @@ TEST_F(BatchScreenTest, OpensOnTheFirstStepThatHasWork)
         EXPECT_EQ(Badges(), each.badges);
         EXPECT_EQ(Child(screen, "btnSure")->isVisible() ? Label("lblSure") : "", each.button);
         EXPECT_EQ(Child(screen, "btnPLExport")->isVisible(), each.step == QYSTEP_BGSC);
+        EXPECT_EQ(StepPictures(), each.picture);
+        if (each.buttonWidth > 0) {
+            EXPECT_EQ(Child(screen, "btnSure")->width(), each.buttonWidth);
+        }
+        EXPECT_EQ(Child<QCheckBox>(Grid(), "chkAll")->isChecked(), false) << "with nothing ticked, or no rows";
         EXPECT_EQ(Child<QLabel>(Frame(Step()), "lblSDYF")->text(), "2026年11月");
         host.Close(screen);
     }
@@ -324,6 +349,14 @@ TEST_F(BatchScreenTest, SkipsEmptyStepsAndComesRoundToDeclaring)
     Run();
     EXPECT_EQ(Step(), QYSTEP_SB);
     EXPECT_EQ(Badges(), "0 3 0 0");
+    host.Close(screen);
+
+    // With nothing to declare, a generation goes on to the feedback.
+    service->afterCheck = [](int, TQYMode mode, bool& belongs) { belongs = belongs && mode != QYMODE_SB; };
+    Open();
+    Tick({NoTaxAgent});
+    Run();
+    EXPECT_EQ(Step(), QYSTEP_FK);
 }
 
 TEST_F(BatchScreenTest, CheckAllFollowsTheRowsAndTakesTheKeyboard)
@@ -468,10 +501,33 @@ TEST_F(BatchScreenTest, FeedbackSumsUpSuccessesOrFailuresAloneAndStaysWhileEnter
     EXPECT_TRUE(host.results.at(0).text.startsWith("获取反馈结果汇总信息，申报成功1家，申报失败0家"));
     EXPECT_EQ(Step(), QYSTEP_FK);
     EXPECT_EQ(Agents(Grid()), QList<int>{PlainAgent});
+    EXPECT_EQ(Badges(), "3 4 1 2"); // the output step has all that the tax office has accepted
 
     Tick({PlainAgent});
     Run();
     EXPECT_TRUE(host.results.at(1).text.startsWith("获取反馈结果汇总信息，申报成功0家，申报失败1家"));
+}
+
+// Amounts and counts stand on the right, codes, names, months and states on the left.
+TEST_F(BatchScreenTest, AlignsTheFiguresOfEveryStepRight)
+{
+    const struct {
+        const char* button;
+        const char* alignments;
+    } steps[] = {
+        {"imgBB", "LLLLRRR"},
+        {"imgSB", "LLLRRR"},
+        {"imgFK", "LLLRRRL"},
+        {"imgBGSCBtn", "LLLRRR"},
+    };
+    Open();
+    for (const auto& [button, alignments] : steps) {
+        Press(button);
+        QString shown;
+        for (int column = 0; column < Grid()->ColumnCount(); ++column)
+            shown += Grid()->Column(column).Alignment & Qt::AlignRight ? 'R' : 'L';
+        EXPECT_EQ(shown, alignments) << button;
+    }
 }
 
 TEST_F(BatchScreenTest, ARefusedEnterpriseIsRedAndTellsWhy)
@@ -522,10 +578,24 @@ TEST_F(BatchScreenTest, SharesTheGridsWidthAmongTheColumns)
 TEST_F(BatchScreenTest, ItsWindowButtonsAskTheHost)
 {
     Open();
-    for (const char* button : {"btnMax", "btnForm", "btnMax", "btnClose"})
+    const auto shown = [&] {
+        QStringList names;
+        for (const char* name : {"btnMax", "btnForm"}) {
+            if (Child(screen, name)->isVisible())
+                names += name;
+        }
+        return names.join(' ');
+    };
+    QStringList buttons{shown()};
+    for (const char* button : {"btnMax", "btnForm", "btnMax"}) {
         Press(button);
+        buttons += shown();
+    }
+    EXPECT_EQ(buttons, (QStringList{"btnMax", "btnForm", "btnMax", "btnForm"}));
+    Press("btnClose");
     host.Settle();
     EXPECT_EQ(host.copyData, (QStringList{"1329 max", "1329 reset", "1329 max", "1329 reset", "1302 batch"}));
+    EXPECT_EQ(host.questions, QStringList()) << "nothing imported, so nothing to lose";
 }
 
 } // namespace

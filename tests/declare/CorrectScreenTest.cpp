@@ -56,6 +56,32 @@ protected:
 
     DeclarationRecord Stored(const QString& month) { return host.Stored(FourReportsAgent, REPORT_SB0603, month); }
 
+    /// Where the grid's viewport shows a picture of that size in the row's operation cell: in the "left" or "right"
+    /// half, or in the "middle".
+    QRect PicturePlace(int row, const QString& slot, QSize size)
+    {
+        const QRect cell = CellRect(grid, row, OperationColumn);
+        const int middle = cell.width() / 2;
+        const int left = slot == "middle" ? (cell.width() - size.width()) / 2
+                         : slot == "left" ? (middle - size.width()) / 2 + 3
+                                          : middle + (cell.width() - middle - size.width()) / 2 - 3;
+        return {cell.topLeft() + QPoint(left, (cell.height() - size.height()) / 2), size};
+    }
+
+    /// The pictures in the row's operation cell, by name and place.
+    QString PicturesOf(int row)
+    {
+        QStringList shown;
+        for (const char* slot : {"left", "middle", "right"}) {
+            for (const char* name : {"imgModify", "imgCancel", "imgZF", "imgZFCLZ"}) {
+                const QPixmap picture = Child<QLabel>(screen, name)->pixmap();
+                if (ShowsPicture(grid, picture, PicturePlace(row, slot, picture.size()).topLeft()))
+                    shown += QString(name) + ' ' + slot;
+            }
+        }
+        return shown.join(", ");
+    }
+
     void SendOrFetch(const char* button, const QString& entry)
     {
         host.Settle();
@@ -93,6 +119,13 @@ TEST_F(CorrectScreen, ListsTheRangeAndRefusesAWrongOne)
     Search({}, Paid);
     EXPECT_EQ(host.messages, (QStringList{"所得月份起不能大于所得月份止。", "请输入终止月份。", "请输入起始月份。"}));
     EXPECT_EQ(grid->RootNodeCount(), 0);
+
+    // A month without declarations is not in the lists, which then choose none.
+    host.SwitchMonth("202604");
+    Open();
+    for (const char* name : {"cbbQSSBYF", "cbbZZSBYF"})
+        EXPECT_EQ(Child<QComboBox>(screen, name)->currentText(), NO_SELECTION) << name;
+    EXPECT_EQ(grid->RootNodeCount(), 6);
 }
 
 // The first, a middle and the last row get figures that a slip could confuse: taxpayers apart from person-times,
@@ -145,46 +178,78 @@ TEST_F(CorrectScreen, ShowsEachFigureOfEachDeclarationInItsOwnColumn)
     }
 }
 
-// The pictures stand where the grid looks for clicks: two side by side, or one in the middle.
+// The pictures stand where the grid looks for clicks, and the pointer becomes a hand on them.
 TEST_F(CorrectScreen, EachRowShowsThePicturesOfWhatItAllows)
 {
-    enum Slot { Left, Right, Centre };
     const struct {
         const char* month;
-        std::vector<std::pair<const char*, Slot>> pictures;
+        const char* pictures;
+        QPoint picture; // from the middle of the cell
     } rows[] = {
-        {NeverSent, {{"imgCancel", Centre}}}, {BeingInvalidated, {{"imgZFCLZ", Centre}}},
-        {Supplement, {{"imgZF", Centre}}},    {BeingCorrected, {{"imgCancel", Centre}}},
-        {Paid, {{"imgModify", Centre}}},      {Unpaid, {{"imgModify", Left}, {"imgZF", Right}}},
+        {NeverSent, "imgCancel middle", {}}, {BeingInvalidated, "imgZFCLZ middle", {}},
+        {Supplement, "imgZF middle", {}},    {BeingCorrected, "imgCancel middle", {}},
+        {Paid, "imgModify middle", {}},      {Unpaid, "imgModify left, imgZF right", RightPicture},
     };
     Open();
     Search({}, {});
     ASSERT_EQ(grid->RootNodeCount(), std::ssize(rows));
-    const QImage shown = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     for (int row = 0; row < std::ssize(rows); ++row) {
+        EXPECT_EQ(PicturesOf(row), rows[row].pictures) << rows[row].month;
         const QRect cell = CellRect(grid, row, OperationColumn);
-        for (const auto& [name, slot] : rows[row].pictures) {
-            const QImage picture =
-                Child<QLabel>(screen, name)->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-            const int middle = cell.width() / 2;
-            const int left = slot == Centre ? (cell.width() - picture.width()) / 2
-                             : slot == Left ? (middle - picture.width()) / 2 + 3
-                                            : middle + (cell.width() - middle - picture.width()) / 2 - 3;
-            const QPoint origin = cell.topLeft() + QPoint(left, (cell.height() - picture.height()) / 2);
-            int differing = 0;
-            int opaque = 0;
-            for (int y = 0; y < picture.height(); ++y) {
-                for (int x = 0; x < picture.width(); ++x) {
-                    if (qAlpha(picture.pixel(x, y)) != 255)
-                        continue;
-                    ++opaque;
-                    differing += shown.pixel(origin + QPoint(x, y)) != picture.pixel(x, y);
-                }
-            }
-            EXPECT_GT(opaque, picture.width() * picture.height() / 2) << name;
-            EXPECT_EQ(differing, 0) << rows[row].month << ' ' << name;
-        }
+        EXPECT_EQ(CursorAt(grid, cell.center() + rows[row].picture), Qt::PointingHandCursor) << rows[row].month;
+        EXPECT_EQ(CursorAt(grid, cell.topLeft() + QPoint(1, 1)), Qt::ArrowCursor) << rows[row].month;
     }
+
+    // Each picture is hit on its edges, and not beside them.
+    const QSize size = Child<QLabel>(screen, "imgModify")->pixmap().size();
+    for (const auto& [row, slot] : {std::pair{5, "left"}, {5, "right"}, {4, "middle"}}) {
+        const QRect place = PicturePlace(row, slot, size);
+        const int y = place.center().y();
+        for (const int x : {place.left(), place.right()})
+            EXPECT_EQ(CursorAt(grid, {x, y}), Qt::PointingHandCursor) << slot << ' ' << x - place.left();
+        for (const int x : {place.left() - 1, place.right() + 1})
+            EXPECT_EQ(CursorAt(grid, {x, y}), Qt::ArrowCursor) << slot << ' ' << x - place.left();
+    }
+}
+
+// A host may allow several operations at once: correcting goes before revoking, revoking before invalidating, and
+// an invalidation that may be asked for again before the one that waits for its feedback.
+TEST_F(CorrectScreen, ARowThatAllowsSeveralOperationsShowsThoseThatComeFirst)
+{
+    enum Flag { Modify = 1, Revoke = 2, Invalid = 4, Invaliding = 8 };
+    struct GivenFlags : AmendService {
+        using AmendService::AmendService;
+        bool CanModify(const Ref<IDeclareInfo>& declaration) override { return Has(declaration, Modify); }
+        bool CanRevoke(const Ref<IDeclareInfo>& declaration) override { return Has(declaration, Revoke); }
+        bool CanInvalid(const Ref<IDeclareInfo>& declaration) override { return Has(declaration, Invalid); }
+        bool IsInvaliding(const Ref<IDeclareInfo>& declaration) override { return Has(declaration, Invaliding); }
+        bool Has(const Ref<IDeclareInfo>& declaration, Flag flag) const
+        {
+            return flags.value(declaration->GetSDYF()) & flag;
+        }
+        QHash<QString, int> flags;
+    };
+    const struct {
+        const char* month;
+        int flags;
+        const char* pictures;
+    } rows[] = {
+        {NeverSent, Modify | Revoke, "imgModify middle"},
+        {BeingInvalidated, Invalid | Invaliding, "imgZF middle"},
+        {Supplement, Revoke | Invalid, "imgCancel middle"},
+        {BeingCorrected, Modify | Revoke | Invalid | Invaliding, "imgModify left, imgZF right"},
+        {Paid, Revoke | Invaliding, "imgCancel middle"},
+        {Unpaid, Modify | Invaliding, "imgModify middle"},
+    };
+    const auto amend = Make<GivenFlags>(host.books);
+    for (const auto& [month, flags, pictures] : rows)
+        amend->flags[month] = flags;
+    host.services->Set<IAmendDeclare>(amend);
+    Open();
+    Search({}, {});
+    ASSERT_EQ(grid->RootNodeCount(), std::ssize(rows));
+    for (int row = 0; row < std::ssize(rows); ++row)
+        EXPECT_EQ(PicturesOf(row), rows[row].pictures) << rows[row].month;
 }
 
 TEST_F(CorrectScreen, AgencyEditionLeavesOutTwoReportsOnlyWithinARange)

@@ -1,4 +1,5 @@
 #include "declare/f_FrmDeclareFeedback.h"
+#include "host/f_CommonIntf.h"
 #include "refhost/services/CommonServices.h"
 #include "refhost/services/DeclarationServices.h"
 #include "refhost/services/Managers.h"
@@ -207,6 +208,43 @@ TEST_F(DeclareScreen, ShowsEveryAcceptedState)
     EXPECT_TRUE(host.Received(WM_HOST_DATACHANGED).isEmpty());
 }
 
+// A host may keep the invalidation of a declaration after the tax office has answered it.
+TEST_F(DeclareScreen, SaysBeingRevokedOnlyWhileTheInvalidationIsUnanswered)
+{
+    struct Invalidation : BusinessObject<IInvalidInfo> {
+        explicit Invalidation(int state) : state(state) {}
+        int GetState() override { return state; }
+        int state;
+    };
+    struct WithInvalidation : Declaration {
+        WithInvalidation(const DeclarationRecord& record, int state) : Declaration(record), state(state) {}
+        Ref<IInvalidInfo> GetInvalidInfo() override { return Make<Invalidation>(state); }
+        int state;
+    };
+    struct KeepsInvalidations : DeclarationContext {
+        using DeclarationContext::DeclarationContext;
+        Ref<IDeclareInfos> GetSBList() override
+        {
+            const Ref<IDeclareInfos> list = NewSBList();
+            for (const Ref<IDeclareInfo>& declaration : DeclarationsOf(DeclarationContext::GetSBList())) {
+                const DeclarationRecord& record = ObjectOf<Declaration>(declaration).record;
+                const auto state = invalidations.find(record.key.reportCode);
+                list->Add(state == invalidations.end() ? declaration : Make<WithInvalidation>(record, *state));
+            }
+            return list;
+        }
+        QHash<QString, int> invalidations;
+    };
+    const auto context = Make<KeepsInvalidations>(host.books);
+    // The last row is being invalidated in the store.
+    context->invalidations = {{REPORT_SB0603, INVALIDSTATE_REVOKING + 1},
+                              {REPORT_SB0611, INVALIDSTATE_REVOKING},
+                              {REPORT_SB0636, INVALIDSTATE_REVOKING - 1}};
+    host.services->Set<ISBInfo>(context);
+    Open(DeclaredAgent);
+    EXPECT_EQ(ColumnTexts(grid, State), (QStringList{"申报成功未扣款", "撤销处理中", "已扣款", "撤销处理中"}));
+}
+
 TEST_F(DeclareScreen, ListsNeitherWhatIsStillToGenerateNorWhatHasNobody)
 {
     // Its withholding report, with people from before, fails to generate; of two more reports one holds nobody.
@@ -226,6 +264,46 @@ TEST_F(DeclareScreen, PaidWithNothingPayableNeedsNoPayment)
     host.books.Save(paid);
     Open(DeclaredAgent);
     EXPECT_EQ(ColumnTexts(grid, Paid), (QStringList{"0.00", "无需缴款", "无需缴款", "0.00"}));
+}
+
+// The revoke picture is the button of a media declaration that awaits its feedback, and of no other. The rows differ
+// in state and in channel, and the first, a middle and the last take part.
+TEST_F(DeclareScreen, OffersToRevokeJustTheMediaDeclarationsThatAwaitFeedback)
+{
+    const struct {
+        const char* report;
+        int state;
+        int channel;
+        bool offered;
+    } rows[] = {
+        {REPORT_SB0603, SBSTATE_NO_FEEDBACK, CHANNEL_NETWORK, false},
+        {REPORT_SB0611, SBSTATE_NO_FEEDBACK, CHANNEL_MEDIA, true},
+        {REPORT_SB0636, SBSTATE_DECLARED_UNPAID, CHANNEL_MEDIA, false},
+        {REPORT_SB0639, SBSTATE_NO_FEEDBACK, CHANNEL_MEDIA, true},
+    };
+    for (const auto& [report, state, channel, offered] : rows) {
+        host.books.Save({.key = {PlainAgent, WorkingMonth, report},
+                         .state = state,
+                         .feedbackResult = state == SBSTATE_DECLARED_UNPAID ? FKRESULT_SUCCESS : 0,
+                         .sendMode = channel,
+                         .lastSendTime = ToDateTime({2026, 12, 3}),
+                         .taxpayers = 1,
+                         .personTimes = 1});
+    }
+    Open(PlainAgent);
+    ASSERT_EQ(ColumnTexts(grid, Report), (QStringList{"扣缴所得税报告表", "特定行业工资薪金报告表",
+                                                      "限售股转让所得报告表", "上市公司派发股息红利报告表"}));
+    ASSERT_FALSE(grid->isColumnHidden(Operation));
+
+    const QPixmap picture = Child<QLabel>(screen, "imgCancel")->pixmap();
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        const QRect cell = CellRect(grid, row, Operation);
+        const QPoint origin =
+            cell.topLeft() + QPoint((cell.width() - picture.width()) / 2, (cell.height() - picture.height()) / 2);
+        EXPECT_EQ(ShowsPicture(grid, picture, origin), rows[row].offered) << row;
+        EXPECT_EQ(CursorAt(grid, cell.center()), rows[row].offered ? Qt::PointingHandCursor : Qt::ArrowCursor) << row;
+        EXPECT_EQ(CursorAt(grid, cell.topLeft() + QPoint(1, 1)), Qt::ArrowCursor) << row;
+    }
 }
 
 TEST_F(DeclareScreen, TellsTheHostToReadItsListsAgainAfterTheFirstLoad)
@@ -433,6 +511,7 @@ TEST(SendWait, EndsForATimeLongAgoOrInTheFuture)
 {
     const TDateTime now = Now();
     EXPECT_EQ(RemainingSendWait(now, now - 30 / SecondsPerDay, 60), 30);
+    EXPECT_EQ(RemainingSendWait(now, now, 60), 60);
     for (const TDateTime lastSend :
          {now - 60 / SecondsPerDay, now + 1 / SecondsPerDay, NEVER_SENT, 0.0, now - 4294967306.0 / SecondsPerDay})
         EXPECT_LE(RemainingSendWait(now, lastSend, 60), 0) << lastSend;
@@ -440,9 +519,15 @@ TEST(SendWait, EndsForATimeLongAgoOrInTheFuture)
 
 TEST_F(DeclareScreen, Region31ActsAtOnceOnTheAgentsChannel)
 {
+    const auto captions = [&] {
+        return Child<QAbstractButton>(screen, "btnFSSB")->text() + ' ' +
+               Child<QAbstractButton>(screen, "btnHQFK")->text();
+    };
+    Open(LargeAgent);
+    EXPECT_EQ(captions(), "发送申报▼ 获取反馈▼");
     host.settings.areaCode = "310000";
     Open(LargeAgent);
-    EXPECT_EQ(Child<QAbstractButton>(screen, "btnFSSB")->text(), "发送申报");
+    EXPECT_EQ(captions(), "发送申报 获取反馈");
     Click(Ready("btnFSSB"));
     Click(Ready("btnHQFK"));
     EXPECT_EQ(grid->Text(0, State), "申报成功");
@@ -456,10 +541,19 @@ TEST_F(DeclareScreen, Region31ActsAtOnceOnTheAgentsChannel)
 
 TEST_F(DeclareScreen, OnlyRegion35OffersTaxPayment)
 {
+    const auto shown = [&] {
+        QStringList names;
+        for (const char* name : {"btnSKJN", "ImageTip", "lblHint", "img2"}) {
+            if (Child(screen, name)->isVisible())
+                names += name;
+        }
+        return names.join(' ');
+    };
     Open(LargeAgent);
-    EXPECT_FALSE(Child(screen, "btnSKJN")->isVisible());
+    EXPECT_EQ(shown(), "");
     host.settings.areaCode = "350200";
     Open(LargeAgent);
+    EXPECT_EQ(shown(), "btnSKJN ImageTip lblHint img2");
     EXPECT_EQ(grid->height(), 185);
     Click(Child(screen, "btnSKJN"));
     EXPECT_EQ(host.messages, QStringList{"参考宿主程序没有“税款缴纳”功能。"});

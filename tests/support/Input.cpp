@@ -87,3 +87,31 @@ QStringList ColumnTexts(TVirtualStringTree* grid, int column)
         texts += grid->Text(row, column);
     return texts;
 }
+
+bool ShowsPicture(TVirtualStringTree* grid, const QPixmap& picture, QPoint origin)
+{
+    const QImage shown = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage wanted = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    bool same = true;
+    for (int y = 0; y < wanted.height(); ++y) {
+        for (int x = 0; x < wanted.width(); ++x) {
+            if (qAlpha(wanted.pixel(x, y)) != 255)
+                continue;
+            ++opaque;
+            const QPoint place = origin + QPoint(x, y);
+            same = same && shown.rect().contains(place) && shown.pixel(place) == wanted.pixel(x, y);
+        }
+    }
+    if (opaque <= wanted.width() * wanted.height() / 2)
+        throw Exception("a picture that is mostly transparent tells too little");
+    return same;
+}
+
+// From a point beside it: the first move into a window only enters it.
+Qt::CursorShape CursorAt(TVirtualStringTree* grid, QPoint place)
+{
+    QTest::mouseMove(grid->viewport(), place - QPoint(1, 1));
+    QTest::mouseMove(grid->viewport(), place);
+    return grid->viewport()->cursor().shape();
+}

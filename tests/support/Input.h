@@ -47,3 +47,7 @@ void ClickCell(TVirtualStringTree* grid, int row, int column, QPoint offset = {}
 void DoubleClickCell(TVirtualStringTree* grid, int row, int column);
 void ClickHeader(TVirtualStringTree* grid, int column);
 QStringList ColumnTexts(TVirtualStringTree* grid, int column);
+/// Whether the grid shows the picture with its top left at that point of the viewport: all its opaque pixels are there.
+bool ShowsPicture(TVirtualStringTree* grid, const QPixmap& picture, QPoint origin);
+/// Moves the pointer to that point of the grid's viewport, and gives the shape of the cursor there.
+Qt::CursorShape CursorAt(TVirtualStringTree* grid, QPoint place);
